@@ -1,0 +1,12 @@
+// vor2vop: converts a VOR song into a VOP file beside it.
+#include <string>
+#include <vector>
+
+#include "driver/conversion.hpp"
+#include "io/console.hpp"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    vor2vop::stdio_console console("vor2vop");
+    return vor2vop::run_conversion(args, console);
+}

@@ -1,0 +1,28 @@
+#include "reader/load_song.hpp"
+
+#include <cerrno>
+
+#include "reader/read_fixed_part.hpp"
+#include "reader/read_patterns.hpp"
+#include "reader/read_samples.hpp"
+#include "reader/source_stream.hpp"
+
+namespace vor2vop {
+
+int load_song(song& s, const std::string& path, console& out) {
+    unsigned pattern_count = 0;
+    {
+        source_stream in;
+        if (!in.open(path)) {
+            out.complain(path, "cannot open: " + system_error_text(errno));
+            return load_failed;
+        }
+        const int fixed = read_fixed_part(in, s, path, out, pattern_count);
+        if (fixed != load_ok) return fixed;
+        const int patterns = read_patterns(in, s, pattern_count, path, out);
+        if (patterns != load_ok) return patterns;
+    }  // the sequential pass closes the file before the sample pass opens it again
+    return read_samples(s, path, out);
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,27 @@
+// The fixed part of a VOR file: header, instrument table and order list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "io/console.hpp"
+#include "reader/load_song.hpp"
+#include "reader/source_stream.hpp"
+#include "song/song.hpp"
+
+namespace vor2vop {
+
+// The song's record for one 32-byte source instrument entry.
+instrument_record instrument_from_entry(std::span<const std::uint8_t, vor_instrument_entry_bytes> entry);
+
+// The pattern number stored for one source order byte (99 marks no entry).
+inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == 99 ? no_pattern : byte; }
+
+// Reads bytes 0 to 1167 into s and sets pattern_count from byte 33. Returns
+// load_ok, or the load result that ends the load after a diagnostic.
+int read_fixed_part(source_stream& in, song& s, const std::string& path, console& out,
+                    unsigned& pattern_count);
+
+}  // namespace vor2vop

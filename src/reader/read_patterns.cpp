@@ -1,0 +1,71 @@
+#include "reader/read_patterns.hpp"
+
+#include <algorithm>
+
+#include "codec/packed_pattern.hpp"
+#include "reader/load_song.hpp"
+
+namespace vor2vop {
+
+namespace {
+constexpr std::uint8_t no_volume_in_source = 65;
+constexpr std::uint8_t no_note_in_source = 254;
+}  // namespace
+
+cell cell_from_source(int b0, int b1, int b2, int b3) {
+    cell c;
+    c.note = b0 == end_of_file || b0 == no_note_in_source ? 255 : static_cast<std::uint8_t>(b0);
+    // A missing b1 gives no instrument but sets the low volume bits; a missing
+    // b2 sets the high volume bits and gives command 15.
+    const int volume_low = b1 == end_of_file ? 0x07 : (b1 & 0x07);
+    const int volume_high = b2 == end_of_file ? 0xF8 : ((b2 >> 1) & 0xF8);
+    c.instrument = b1 == end_of_file ? 0 : static_cast<std::uint8_t>(b1 >> 3);
+    c.volume = static_cast<std::uint8_t>(volume_low | volume_high);
+    if (c.volume == no_volume_in_source) c.volume = 255;
+    c.command = static_cast<std::uint8_t>(b2 & 0x0F);
+    c.info = static_cast<std::uint8_t>(b3 & 0xFF);
+    return c;
+}
+
+int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path,
+                  console& out) {
+    bool end_reported = false;
+    for (unsigned p = 0; p < pattern_count; ++p) {
+        s.pattern_grid.fill(empty_cell);
+        for (std::size_t row = 0; row < grid_rows; ++row) {
+            for (std::size_t channel = 0; channel < vor_channels; ++channel) {
+                const int b0 = in.get();
+                const int b1 = in.get();
+                const int b2 = in.get();
+                const int b3 = in.get();
+                s.pattern_grid[grid_index(channel, row)] = cell_from_source(b0, b1, b2, b3);
+            }
+        }
+        if (in.failed()) {
+            out.complain(path, "read error in pattern " + std::to_string(p) + ": " +
+                                   system_error_text(in.read_errno()));
+            return load_failed;
+        }
+        if (in.reached_end() && !end_reported) {
+            end_reported = true;
+            out.complain(path, "warning: the file ends at byte " + std::to_string(in.bytes_delivered()) +
+                                   ", inside pattern " + std::to_string(p) +
+                                   "; its missing bytes are read as 255");
+        }
+
+        const std::uint16_t packed_length = pack_pattern(s.pattern_grid, s.scratch.span());
+        paragraph_buffer stored = alloc_paragraphs(packed_length);
+        if (!stored) {
+            out.print("Out of memory while loading pattern " + std::to_string(p) + ". (" +
+                      std::to_string(packed_length) + ")");
+            out.complain(path, "out of memory while storing pattern " + std::to_string(p));
+            return load_failed;
+        }
+        std::copy_n(s.scratch.bytes.get(), packed_length, stored.bytes.get());
+        s.pattern_data[p] = std::move(stored);
+        s.pattern_size[p] = packed_length;
+    }
+    return load_ok;
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,67 @@
+#include "reader/read_samples.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "reader/load_song.hpp"
+
+namespace vor2vop {
+
+namespace {
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using unique_file = std::unique_ptr<std::FILE, file_closer>;
+
+}  // namespace
+
+int read_samples(song& s, const std::string& path, console& out) {
+    errno = 0;
+    unique_file file{std::fopen(path.c_str(), "rb")};
+    if (!file) {
+        out.complain(path, "cannot open again for the samples: " + system_error_text(errno));
+        return load_failed;
+    }
+    // Each sample is one read straight into its buffer; stdio's buffer would
+    // only add a copy.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    long file_size = -1;  // only for the warning about a short file
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) file_size = std::ftell(file.get());
+
+    for (std::size_t i = 0; i < vor_instrument_count; ++i) {
+        const instrument_record& record = s.instruments[i];
+        if (record.length == 0) continue;
+
+        const long offset = static_cast<long>(record.data_para) * 16;
+        paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(record.length));
+        if (!buffer) {
+            out.print("Out of memory while loading sample " + std::to_string(i + 1) + ". (" +
+                      std::to_string(record.length) + ")");
+            out.complain(path, "out of memory while storing sample " + std::to_string(i + 1));
+            return load_failed;
+        }
+        errno = 0;
+        const bool positioned = std::fseek(file.get(), offset, SEEK_SET) == 0;
+        const std::size_t got =
+            positioned ? std::fread(buffer.bytes.get(), 1, record.length, file.get()) : 0;
+        if (!positioned || std::ferror(file.get())) {
+            out.complain(path, "read error in sample " + std::to_string(i + 1) + ": " +
+                                   system_error_text(errno != 0 ? errno : EIO));
+            return load_failed;
+        }
+        if (got < record.length) {
+            out.complain(path, "warning: sample " + std::to_string(i + 1) + " (bytes " +
+                                   std::to_string(offset) + " to " +
+                                   std::to_string(offset + static_cast<long>(record.length) - 1) +
+                                   ") runs past the end of the file at byte " +
+                                   std::to_string(file_size) + "; its last " +
+                                   std::to_string(record.length - got) + " bytes are zero");
+        }
+        s.sample_data[i] = std::move(buffer);
+    }
+    return load_ok;
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,16 @@
+// The sample pass: a second opening of the source fetches each sample block.
+#pragma once
+
+#include <string>
+
+#include "io/console.hpp"
+#include "song/song.hpp"
+
+namespace vor2vop {
+
+// Loads sample_data for every source slot whose length is not 0, from byte
+// data_para * 16 of the file. Bytes past the end of the file stay zero.
+// Returns load_ok or load_failed.
+int read_samples(song& s, const std::string& path, console& out);
+
+}  // namespace vor2vop

@@ -1,0 +1,53 @@
+// Sequential, buffered reading of the source file, one byte at a time. A byte
+// read past the end yields end_of_file (all bits set), as often as it is asked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vor2vop {
+
+inline constexpr int end_of_file = -1;
+
+class source_stream {
+public:
+    source_stream() = default;
+    source_stream(const source_stream&) = delete;
+    source_stream& operator=(const source_stream&) = delete;
+    ~source_stream() { close(); }
+
+    // Opens path for reading raw bytes; false with errno set on failure.
+    bool open(const std::string& path);
+    void close();
+
+    // The next byte, 0 to 255, or end_of_file once the file is exhausted or a
+    // read has failed (see failed()).
+    int get() {
+        if (at_ < filled_) return buffer_[at_++];
+        return refill_and_get();
+    }
+    // Two bytes, low byte first. Past the end the result is 0xFFFF.
+    std::uint16_t get_u16();
+
+    // Bytes of the file delivered so far (stops growing at the end).
+    std::uint32_t bytes_delivered() const { return consumed_ + static_cast<std::uint32_t>(at_); }
+    bool reached_end() const { return reached_end_; }
+    // A read error (not the end of the file) happened; its errno.
+    bool failed() const { return read_errno_ != 0; }
+    int read_errno() const { return read_errno_; }
+
+private:
+    int refill_and_get();
+
+    std::FILE* file_ = nullptr;
+    std::array<std::uint8_t, 65536> buffer_{};
+    std::size_t at_ = 0;
+    std::size_t filled_ = 0;
+    std::uint32_t consumed_ = 0;  // bytes of the buffers before the current one
+    bool reached_end_ = false;
+    int read_errno_ = 0;
+};
+
+}  // namespace vor2vop

@@ -1,0 +1,22 @@
+# Generates the example song in a fresh folder, converts it with the real
+# executable, and checks the one line of progress and the files left behind.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${MAKE_SONG} ${WORK_DIR}/MELODY.VOR RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "make_example_song failed: ${made}")
+endif()
+execute_process(COMMAND ${VOR2VOP} MELODY WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "Loading MELODY.VOR... Saving MELODY.VOP... Done!\n" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "conversion: status ${status}, output [${out}], errors [${err}]")
+endif()
+file(GLOB left RELATIVE ${WORK_DIR} ${WORK_DIR}/*)
+list(SORT left)
+if(NOT left STREQUAL "MELODY.VOP;MELODY.VOR")
+  message(FATAL_ERROR "files left behind: ${left}")
+endif()
+file(READ ${WORK_DIR}/MELODY.VOP signature OFFSET 60 LIMIT 4 HEX)
+if(NOT signature STREQUAL "424f4c4b")
+  message(FATAL_ERROR "no signature in MELODY.VOP: ${signature}")
+endif()

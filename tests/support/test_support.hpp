@@ -1,0 +1,64 @@
+// Helpers shared by the tests: a console that records, scratch folders,
+// whole-file reads and writes, and failure injection.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/console.hpp"
+#include "song/song.hpp"
+
+namespace vor2vop::testing {
+
+// Records what the program prints, standard output and diagnostics apart.
+class recording_console final : public console {
+public:
+    void print(std::string_view text) override { out += text; }
+    void complain(std::string_view subject, std::string_view what) override {
+        err += std::string(subject) + ": " + std::string(what) + "\n";
+    }
+    std::string out;
+    std::string err;
+};
+
+// A fresh folder, removed with everything in it when the object goes.
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> listing() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> read_file(const std::string& path);
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// While alive, the allocation with the given index (0 = the next one) and every
+// one after it fail as if memory had run out.
+class failing_allocations {
+public:
+    explicit failing_allocations(int first_failing);
+    ~failing_allocations();
+    failing_allocations(const failing_allocations&) = delete;
+    failing_allocations& operator=(const failing_allocations&) = delete;
+};
+
+// A song in the state the driver hands to load_song: initial, with scratch.
+std::unique_ptr<song> fresh_song();
+
+// Reads a little-endian u16 or u32 at offset.
+std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+std::uint32_t u32_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+
+}  // namespace vor2vop::testing
