@@ -1,0 +1,12 @@
+// vopdump: checks a VOP file and shows the song it holds.
+#include <string>
+#include <vector>
+
+#include "io/console.hpp"
+#include "vopdump/run_vopdump.hpp"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    vor2vop::stdio_console console("vopdump");
+    return vor2vop::run_vopdump(args, console);
+}

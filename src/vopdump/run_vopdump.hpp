@@ -1,0 +1,25 @@
+// One run of vopdump, from the command line to the exit status.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "io/console.hpp"
+
+namespace vor2vop {
+
+inline constexpr const char* vopdump_usage_text =
+    "usage: vopdump FILE.VOP\n"
+    "       vopdump --pattern N FILE.VOP\n"
+    "       vopdump --patterns FILE.VOP\n"
+    "       vopdump --compare SONG.VOR SONG.VOP\n"
+    "       vopdump --help | --version\n";
+
+// Differences shown by --compare; the rest are counted.
+inline constexpr std::size_t compare_lines_shown = 10;
+
+// args[0] names the program. Returns the exit status: 0 for a well-formed
+// file (or the same song, or the usage, help or version text), 1 otherwise.
+int run_vopdump(std::span<const std::string> args, console& out);
+
+}  // namespace vor2vop

@@ -1,0 +1,27 @@
+// Small text helpers for vopdump's tables.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vor2vop {
+
+inline std::string pad_left(std::string text, std::size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+inline std::string pad_right(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+// Upper-case hexadecimal, at least digits wide.
+std::string hex(unsigned value, std::size_t digits);
+
+// A name field as text: the bytes before the first zero, '?' for any byte
+// outside printable ASCII.
+std::string shown_name(std::span<const std::uint8_t> field);
+
+}  // namespace vor2vop
