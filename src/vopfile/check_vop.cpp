@@ -269,8 +269,9 @@ void layout_check::run() {
     }
 
     if (size() > end_of_blocks_) {
-        problems_.error(end_of_blocks_, std::to_string(size() - end_of_blocks_) +
-                                            " bytes follow the last block, which ends at byte " +
+        const std::size_t extra = size() - end_of_blocks_;
+        problems_.error(end_of_blocks_, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                                            " the last block, which ends at byte " +
                                             std::to_string(end_of_blocks_ - 1));
     }
 }

@@ -52,11 +52,15 @@ void compare_orders(const song& a, const song& b, difference_log& log) {
 }
 
 void compare_instruments(const song& a, const song& b, difference_log& log) {
-    // A VOP file stores no records behind its last instrument with a sample.
-    const std::size_t stored = std::max(count_instruments(a), count_instruments(b));
-    for (std::size_t i = 0; i < stored; ++i) {
+    // A VOP file stores no records behind its last instrument with a sample,
+    // so empty slots past the shorter table are not compared; a slot with a
+    // sample further on shows up as a difference in type.
+    const std::size_t shorter = std::min(count_instruments(a), count_instruments(b));
+    const std::size_t longer = std::max(count_instruments(a), count_instruments(b));
+    for (std::size_t i = 0; i < longer; ++i) {
         const instrument_record& x = a.instruments[i];
         const instrument_record& y = b.instruments[i];
+        if (i >= shorter && x.type == 0 && y.type == 0) continue;
         const std::string name = "instrument " + std::to_string(i + 1);
         log.field(name + " type", x.type, y.type);
         log.bytes(name + " file name", x.file_name, y.file_name);

@@ -1,0 +1,169 @@
+#include "vopdump/run_vopdump.hpp"
+
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+#include "vop_fixtures.hpp"
+
+namespace vor2vop {
+namespace {
+
+using testing::read_file;
+using testing::recording_console;
+using testing::scratch_dir;
+using testing::write_file;
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+run_result run(std::vector<std::string> args) {
+    recording_console console;
+    args.insert(args.begin(), "vopdump");
+    const int status = run_vopdump(args, console);
+    return {status, console.out, console.err};
+}
+
+class Vopdump : public ::testing::Test {
+protected:
+    Vopdump() {
+        vor_ = tools::build_vor(testing::small_source());
+        write_file(vor_path(), vor_);
+        write_file(vop_path(), testing::convert(vor_).vop);
+    }
+    std::string vor_path() const { return dir_.file("SMALL.VOR"); }
+    std::string vop_path() const { return dir_.file("SMALL.VOP"); }
+
+    scratch_dir dir_;
+    std::vector<std::uint8_t> vor_;
+};
+
+TEST_F(Vopdump, SummarisesAWellFormedFile) {
+    const run_result r = run({vop_path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, vop_path() + ": well formed, 725 bytes\n"
+                     "song name     Small\n"
+                     "tracker name  TESTS\n"
+                     "tempo         96\n"
+                     "patterns      2\n"
+                     "instruments   3\n"
+                     "orders        4\n"
+                     "order list     0  1  0 --\n"
+                     "\n"
+                     "slot  name          length  loop start  loop end  volume  speed  paragraph\n"
+                     "   1  lead             100          10        90      50   8363         36\n"
+                     "   2  (no sample)\n"
+                     "   3  hit               37  no loop                   64   8363         43\n");
+}
+
+TEST_F(Vopdump, ReportsEveryProblemWithItsOffsetAndNoSummary) {
+    std::vector<std::uint8_t> f = read_file(vop_path());
+    f[42] = 0;
+    f[63] = 'X';
+    write_file(vop_path(), f);
+    const run_result r = run({vop_path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, vop_path() + ": offset 42: header byte 42 is 0; it must be 64\n" + vop_path() +
+                         ": offset 60: the signature is \"BOLX\", not \"BOLK\"\n");
+}
+
+TEST_F(Vopdump, ShowsOnePatternOrAll) {
+    const run_result one = run({"--pattern", "1", vop_path()});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(one.out.substr(0, one.out.find('\n')), "pattern 1: 70 bytes packed");
+
+    const run_result all = run({"--patterns", vop_path()});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_NE(all.out.find("pattern 0: 82 bytes packed\n"), std::string::npos);
+    EXPECT_NE(all.out.find("\n\npattern 1: 70 bytes packed\n"), std::string::npos);
+
+    const run_result missing = run({"--pattern", "2", vop_path()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, vop_path() + ": there is no pattern 2; the file holds patterns 0 to 1\n");
+}
+
+TEST_F(Vopdump, ComparesTheSourceWithItsConversion) {
+    const run_result same = run({"--compare", vor_path(), vop_path()});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.err, "");
+    EXPECT_EQ(same.out, vor_path() + " and " + vop_path() + " hold the same song\n");
+
+    vor_[32] = 97;  // the tempo changes after the conversion
+    write_file(vor_path(), vor_);
+    const run_result changed = run({"--compare", vor_path(), vop_path()});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.out, vor_path() + " and " + vop_path() + " differ in 1 place:\n"
+                                                           "  tempo: 97 in the source, 96 in the output\n");
+}
+
+TEST_F(Vopdump, CompareChecksTheOutputAndReadsTheSourceAsTheConverterDoes) {
+    std::vector<std::uint8_t> f = read_file(vop_path());
+    f.push_back(0);
+    write_file(vop_path(), f);
+    const run_result damaged = run({"--compare", vor_path(), vop_path()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_EQ(damaged.err, vop_path() + ": offset 725: 1 byte follows the last block, which ends at byte 724\n");
+
+    write_file(vop_path(), testing::convert(vor_).vop);
+    vor_[29] = 3;
+    write_file(vor_path(), vor_);
+    const run_result not_vor = run({"--compare", vor_path(), vop_path()});
+    EXPECT_EQ(not_vor.status, 1);
+    EXPECT_EQ(not_vor.out, "");
+    EXPECT_NE(not_vor.err.find(vor_path() + ": not a VOR song"), std::string::npos);
+}
+
+TEST_F(Vopdump, WarningsLeaveTheFileWellFormed) {
+    std::vector<std::uint8_t> f = read_file(vop_path());
+    f[96 + 32 + 10] = 99;  // order entry 2: a value the VOR reader never stores
+    write_file(vop_path(), f);
+    const run_result r = run({vop_path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, vop_path() + ": offset 138: warning: order entry 2 is 99, which a VOR song reads as no entry\n");
+    EXPECT_NE(r.out.find("order list     0  1 99 --\n"), std::string::npos);
+}
+
+TEST_F(Vopdump, CommandLineMistakesAndHelp) {
+    const run_result usage = run({});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out, vopdump_usage_text);
+
+    const run_result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
+    EXPECT_NE(help.out.find("--compare SONG.VOR SONG.VOP"), std::string::npos);
+
+    const run_result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vopdump ", 0), 0u);
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> mistakes = {
+        {{"--frobnicate", "X.VOP"}, ": unknown option --frobnicate; see vopdump --help\n"},
+        {{"--pattern", "x", "X.VOP"}, ": --pattern takes a pattern number 0 to 63, not \"x\"; see vopdump --help\n"},
+        {{"--pattern", "1"}, ": --pattern takes a pattern number and a file; see vopdump --help\n"},
+        {{"--compare", "A.VOR"}, ": --compare takes a VOR file and a VOP file; see vopdump --help\n"},
+        {{"A.VOP", "B.VOP"}, ": one file at a time; see vopdump --help\n"},
+    };
+    for (const auto& [args, err] : mistakes) {
+        const run_result r = run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, err);
+    }
+
+    const run_result absent = run({dir_.file("NONE.VOP")});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.err, dir_.file("NONE.VOP") + ": cannot open: No such file or directory\n");
+    const run_result folder = run({dir_.path().string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, dir_.path().string() + ": read error: Is a directory\n");
+}
+
+}  // namespace
+}  // namespace vor2vop
