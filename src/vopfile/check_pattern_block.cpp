@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 
 #include "codec/packed_pattern.hpp"
@@ -35,10 +34,11 @@ struct unusual_tally {
     std::array<std::size_t, unusual_kinds> first_at{};
     std::array<std::string, unusual_kinds> first_what;
 
-    void note(unusual kind, std::size_t at, std::string what) {
+    template <typename Describe>
+    void note(unusual kind, std::size_t at, Describe what) {
         if (count[kind]++ == 0) {
             first_at[kind] = at;
-            first_what[kind] = std::move(what);
+            first_what[kind] = what();
         }
     }
     void report(problem_list& problems, const std::string& reason_suffix) const {
@@ -54,7 +54,7 @@ struct unusual_tally {
 }  // namespace
 
 pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t block_at, std::size_t j,
-                                 problem_list& problems) {
+                                 cell_grid& grid, problem_list& problems) {
     pattern_walk walk;
     const std::string name = "pattern " + std::to_string(j);
     if (!fits(file.size(), block_at, 2)) {
@@ -67,8 +67,9 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
         file.subspan(block_at, std::min<std::size_t>(file.size() - block_at, vop_max_block_bytes));
 
     bool reported = false;  // after the first error the rest of the block is likely noise
-    auto fault = [&](std::size_t at, std::string what) {
-        if (!reported) problems.error(block_at + at, std::move(what));
+    // what() builds the text only for the report that is kept.
+    auto fault = [&](std::size_t at, auto what) {
+        if (!reported) problems.error(block_at + at, what());
         reported = true;
     };
     unusual_tally tally;
@@ -79,7 +80,6 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
     while (at < block.size()) {
         const std::size_t flag_at = at;
         const std::uint8_t flag = block[at++];
-        const std::string where = name + ", row " + std::to_string(row);
         if (flag == 0) {
             previous_channel = -1;
             if (++row == grid_rows) {
@@ -89,52 +89,59 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
             continue;
         }
         const int channel = flag & channel_mask;
-        const std::string record = where + ", channel " + std::to_string(channel);
+        // Built only when there is something to say about this record.
+        const auto record_name = [&] {
+            return name + ", row " + std::to_string(row) + ", channel " + std::to_string(channel);
+        };
         std::size_t length = 1;
         if (flag & note_group_flag) length += 2;
         if (flag & volume_flag) length += 1;
         if (flag & command_group_flag) length += 2;
         if (block.size() - flag_at < length) break;
 
-        if (length == 1) fault(flag_at, record + ": record flag " + std::to_string(flag) + " carries no field");
+        if (length == 1) fault(flag_at, [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
         if (channel <= previous_channel) {
-            fault(flag_at, record + ": record follows one for channel " + std::to_string(previous_channel) +
-                               "; records stand in ascending channel order, one per channel");
+            fault(flag_at, [&] {
+                return record_name() + ": record follows one for channel " + std::to_string(previous_channel) +
+                       "; records stand in ascending channel order, one per channel";
+            });
         }
         previous_channel = channel;
         if (static_cast<std::size_t>(channel) >= vor_channels_in_grid) {
-            tally.note(high_channel, block_at + flag_at, record + ": channel " + std::to_string(channel) +
-                                                             " is used; VOR songs have channels 0 to 3");
+            tally.note(high_channel, block_at + flag_at, [&] { return record_name() + ": channel " + std::to_string(channel) +
+                                                             " is used; VOR songs have channels 0 to 3"; });
         }
         if (flag & note_group_flag) {
             const std::uint8_t note = block[at++];
             const std::uint8_t instrument = block[at++];
             if (note == empty_cell.note && instrument == empty_cell.instrument) {
-                fault(flag_at, record + ": the record stores no note and no instrument");
+                fault(flag_at, [&] { return record_name() + ": the record stores no note and no instrument"; });
             }
             if (note == vor_no_note) {
-                tally.note(note_254, block_at + flag_at, record + ": note 254, which a VOR song reads as no note");
+                tally.note(note_254, block_at + flag_at,
+                           [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
             }
             if (instrument > largest_vor_instrument) {
-                tally.note(high_instrument, block_at + flag_at, record + ": instrument " + std::to_string(instrument) +
-                                                                    "; VOR songs have instruments 1 to 31");
+                tally.note(high_instrument, block_at + flag_at, [&] { return record_name() + ": instrument " + std::to_string(instrument) +
+                                                                    "; VOR songs have instruments 1 to 31"; });
             }
         }
         if (flag & volume_flag) {
             const std::uint8_t volume = block[at++];
-            if (volume == empty_cell.volume) fault(flag_at, record + ": the record stores the empty volume 255");
+            if (volume == empty_cell.volume) fault(flag_at, [&] { return record_name() + ": the record stores the empty volume 255"; });
             if (!volume_from_vor(volume)) {
-                tally.note(odd_volume, block_at + flag_at,
-                           record + ": volume " + std::to_string(volume) + ", which no VOR song gives");
+                tally.note(odd_volume, block_at + flag_at, [&] {
+                    return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives";
+                });
             }
         }
         if (flag & command_group_flag) {
             const std::uint8_t command = block[at++];
             const std::uint8_t info = block[at++];
-            if (command == 0 && info == 0) fault(flag_at, record + ": the record stores no command and no info");
+            if (command == 0 && info == 0) fault(flag_at, [&] { return record_name() + ": the record stores no command and no info"; });
             if (command > largest_vor_command) {
-                tally.note(high_command, block_at + flag_at, record + ": command " + std::to_string(command) +
-                                                                 "; VOR songs have commands 0 to 15");
+                tally.note(high_command, block_at + flag_at, [&] { return record_name() + ": command " + std::to_string(command) +
+                                                                 "; VOR songs have commands 0 to 15"; });
             }
         }
     }
@@ -157,9 +164,8 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
     if (reported) return walk;
     // The stated length must also be what the packer gives for the grid the
     // rows describe.
-    auto grid = std::make_unique<cell_grid>();
-    unpack_pattern(block.first(*walk.walked), *grid);
-    const std::uint16_t repacked = packed_size(*grid);
+    unpack_pattern(block.first(*walk.walked), grid);
+    const std::uint16_t repacked = packed_size(grid);
     if (repacked != walk.stated) {
         problems.error(block_at, name + " is " + std::to_string(walk.stated) +
                                      " bytes long, but its cells pack into " + std::to_string(repacked));

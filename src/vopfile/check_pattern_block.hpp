@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "song/song.hpp"
 #include "vopfile/problem_list.hpp"
 
 namespace vor2vop {
@@ -18,8 +19,8 @@ struct pattern_walk {
 };
 
 // The block of pattern j begins at block_at in file. Reads nothing outside
-// file and nothing past 65535 bytes of the block.
+// file and nothing past 65535 bytes of the block; grid is room to unpack it.
 pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t block_at, std::size_t j,
-                                 problem_list& problems);
+                                 cell_grid& grid, problem_list& problems);
 
 }  // namespace vor2vop

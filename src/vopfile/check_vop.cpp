@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "song/instrument_record.hpp"
 #include "song/little_endian.hpp"
@@ -64,6 +65,7 @@ private:
     std::vector<placed_block> blocks_;
     std::vector<pointer_claim> claims_;
     std::size_t end_of_blocks_ = vop_header_bytes;
+    std::unique_ptr<cell_grid> grid_ = std::make_unique<cell_grid>();  // 10 KiB: kept off the stack
 };
 
 bool layout_check::place(const std::string& name, std::uint32_t para, std::size_t length) {
@@ -233,7 +235,7 @@ void layout_check::run() {
         }
         const std::size_t block_at = 16 * std::size_t{para};
         if (!place(name, para, 0)) return;
-        const pattern_walk walk = check_pattern_block(file_, block_at, j, problems_);
+        const pattern_walk walk = check_pattern_block(file_, block_at, j, *grid_, problems_);
         if (j == 0 && h.first_pattern_size != walk.stated) {
             problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
                                                            std::to_string(h.first_pattern_size) + ", its block states " +

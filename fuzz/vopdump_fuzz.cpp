@@ -1,0 +1,32 @@
+// Fuzz target for vopdump's reading of VOP files: the strict check and the
+// reader run on any bytes, stay inside them, and agree with each other.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "codec/packed_pattern.hpp"
+#include "song/song.hpp"
+#include "vopfile/check_vop.hpp"
+#include "vopfile/parse_vop.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vor2vop;
+    const std::span<const std::uint8_t> file(data, size);
+    const bool well_formed = !has_errors(check_vop(file));
+
+    auto s = std::make_unique<song>();
+    std::string problem;
+    const bool read = parse_vop(file, *s, problem) == parse_ok;
+    // A file the check passes is one the reader reads, with whole patterns.
+    if (well_formed && !read) std::abort();
+    if (well_formed) {
+        auto grid = std::make_unique<cell_grid>();
+        for (std::size_t j = 0; j < pattern_capacity; ++j) {
+            if (s->pattern_data[j] && unpack_pattern(s->packed_pattern(j), *grid) != unpacked_grid_bytes) std::abort();
+        }
+    }
+    return 0;
+}
