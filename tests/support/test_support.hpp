@@ -57,6 +57,14 @@ public:
 // A song in the state the driver hands to load_song: initial, with scratch.
 std::unique_ptr<song> fresh_song();
 
+// A source loaded from the given bytes, with what the reader said.
+struct loaded_source {
+    int result = 0;
+    std::unique_ptr<song> s;
+    recording_console console;
+};
+loaded_source load_source(const std::vector<std::uint8_t>& bytes);
+
 // Reads a little-endian u16 or u32 at offset.
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 std::uint32_t u32_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);
