@@ -78,7 +78,7 @@ TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {
     const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(l.console.out, "");
-    EXPECT_NE(l.console.err.find("warning: the file ends at byte 1168, inside pattern 0"), std::string::npos);
+    EXPECT_NE(l.console.err.find("warning: the file ends at byte 1168, where pattern 0 of 2 should begin"), std::string::npos);
     for (std::size_t p = 0; p < 2; ++p) {
         EXPECT_EQ(l.s->pattern_size[p], 834u);
         cell_grid grid;
