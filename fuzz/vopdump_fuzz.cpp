@@ -2,12 +2,12 @@
 // reader run on any bytes, stay inside them, and agree with each other.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "codec/packed_pattern.hpp"
+#include "fuzz_support.hpp"
 #include "song/song.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string problem;
     const bool read = parse_vop(file, *s, problem) == parse_ok;
     // A file the check passes is one the reader reads, with whole patterns.
-    if (well_formed && !read) std::abort();
-    if (well_formed) {
-        auto grid = std::make_unique<cell_grid>();
-        for (std::size_t j = 0; j < pattern_capacity; ++j) {
-            if (s->pattern_data[j] && unpack_pattern(s->packed_pattern(j), *grid) != unpacked_grid_bytes) std::abort();
-        }
+    FUZZ_CHECK(!well_formed || read, "a well-formed file the reader refuses: " + problem);
+    if (!well_formed) return 0;
+    auto grid = std::make_unique<cell_grid>();
+    for (std::size_t j = 0; j < pattern_capacity; ++j) {
+        if (!s->pattern_data[j]) continue;
+        FUZZ_CHECK(unpack_pattern(s->packed_pattern(j), *grid) == unpacked_grid_bytes,
+                   "pattern " + std::to_string(j) + " of a well-formed file has fewer than 64 rows");
     }
     return 0;
 }

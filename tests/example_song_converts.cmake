@@ -20,3 +20,11 @@ file(READ ${WORK_DIR}/MELODY.VOP signature OFFSET 60 LIMIT 4 HEX)
 if(NOT signature STREQUAL "424f4c4b")
   message(FATAL_ERROR "no signature in MELODY.VOP: ${signature}")
 endif()
+
+# Messages that can't be delivered make the run fail.
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${VOR2VOP} OUTPUT_FILE /dev/full RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT err MATCHES "^vor2vop: standard output: write error: ")
+    message(FATAL_ERROR "usage into a full device: status ${status}, errors [${err}]")
+  endif()
+endif()

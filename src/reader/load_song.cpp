@@ -9,6 +9,12 @@
 
 namespace vor2vop {
 
+namespace {
+between_passes_hook current_hook = nullptr;
+}
+
+void set_between_passes_hook(between_passes_hook hook) { current_hook = hook; }
+
 int load_song(song& s, const std::string& path, console& out) {
     unsigned pattern_count = 0;
     {
@@ -22,6 +28,7 @@ int load_song(song& s, const std::string& path, console& out) {
         const int patterns = read_patterns(in, s, pattern_count, path, out);
         if (patterns != load_ok) return patterns;
     }  // the sequential pass closes the file before the sample pass opens it again
+    if (current_hook != nullptr) current_hook(path);
     return read_samples(s, path, out);
 }
 

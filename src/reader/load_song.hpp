@@ -30,4 +30,10 @@ inline constexpr std::size_t vor_channels = 4;
 // problems and warnings go to out.complain with path as the subject.
 int load_song(song& s, const std::string& path, console& out);
 
+// Test seam: when set, called with the path after the sequential pass has
+// closed the file and before the sample pass opens it again, so that a test
+// can change the file there.
+using between_passes_hook = void (*)(const std::string& path);
+void set_between_passes_hook(between_passes_hook hook);
+
 }  // namespace vor2vop

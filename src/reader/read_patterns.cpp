@@ -48,9 +48,13 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
         }
         if (in.reached_end() && !end_reported) {
             end_reported = true;
-            out.complain(path, "warning: the file ends at byte " + std::to_string(in.bytes_delivered()) +
-                                   ", inside pattern " + std::to_string(p) +
-                                   "; its missing bytes are read as 255");
+            const std::uint32_t ends_at = in.bytes_delivered();
+            const bool at_start = ends_at == vor_patterns_at + vor_pattern_bytes * p;
+            out.complain(path, "warning: the file ends at byte " + std::to_string(ends_at) +
+                                   (at_start ? ", where pattern " : ", inside pattern ") + std::to_string(p) +
+                                   " of " + std::to_string(pattern_count) +
+                                   (at_start ? " should begin" : "") +
+                                   "; the missing bytes are converted as end-of-file values");
         }
 
         const std::uint16_t packed_length = pack_pattern(s.pattern_grid, s.scratch.span());

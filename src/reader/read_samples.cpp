@@ -15,6 +15,20 @@ struct file_closer {
 };
 using unique_file = std::unique_ptr<std::FILE, file_closer>;
 
+void warn_short_sample(console& out, const std::string& path, std::size_t number, long offset,
+                       std::uint32_t length, std::size_t got, long file_size) {
+    const std::string sample = "warning: sample " + std::to_string(number) + " (" + std::to_string(length) +
+                               " bytes at byte " + std::to_string(offset) + ")";
+    const std::string file = "the end of the file (" + std::to_string(file_size) + " bytes)";
+    if (got == 0) {
+        out.complain(path, sample + " begins at or past " + file + "; all its bytes are zero");
+        return;
+    }
+    const std::size_t missing = length - got;
+    out.complain(path, sample + " runs past " + file + "; its last " + std::to_string(missing) +
+                           (missing == 1 ? " byte is zero" : " bytes are zero"));
+}
+
 }  // namespace
 
 int read_samples(song& s, const std::string& path, console& out) {
@@ -51,14 +65,7 @@ int read_samples(song& s, const std::string& path, console& out) {
                                    system_error_text(errno != 0 ? errno : EIO));
             return load_failed;
         }
-        if (got < record.length) {
-            out.complain(path, "warning: sample " + std::to_string(i + 1) + " (bytes " +
-                                   std::to_string(offset) + " to " +
-                                   std::to_string(offset + static_cast<long>(record.length) - 1) +
-                                   ") runs past the end of the file at byte " +
-                                   std::to_string(file_size) + "; its last " +
-                                   std::to_string(record.length - got) + " bytes are zero");
-        }
+        if (got < record.length) warn_short_sample(out, path, i + 1, offset, record.length, got, file_size);
         s.sample_data[i] = std::move(buffer);
     }
     return load_ok;

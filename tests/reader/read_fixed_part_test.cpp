@@ -10,27 +10,12 @@ namespace vor2vop {
 namespace {
 
 using testing::fresh_song;
+using testing::load_source;
 using testing::recording_console;
 using testing::scratch_dir;
 using testing::write_file;
 using tools::build_vor;
 using tools::vor_source;
-
-struct loaded {
-    int result;
-    std::unique_ptr<song> s;
-    recording_console console;
-};
-
-std::unique_ptr<loaded> load_bytes(const std::vector<std::uint8_t>& bytes) {
-    scratch_dir dir;
-    const std::string path = dir.file("SONG.VOR");
-    write_file(path, bytes);
-    auto l = std::make_unique<loaded>();
-    l->s = fresh_song();
-    l->result = load_song(*l->s, path, l->console);
-    return l;
-}
 
 TEST(LoadSong, RefusesTypeOrVersionOtherThanTwo) {
     const struct {
@@ -40,10 +25,10 @@ TEST(LoadSong, RefusesTypeOrVersionOtherThanTwo) {
         vor_source source;
         source.type = c.type;
         source.version = c.version;
-        const auto l = load_bytes(build_vor(source));
-        EXPECT_EQ(l->result, load_not_vor) << int(c.type) << "/" << int(c.version);
-        EXPECT_EQ(l->console.out, "");
-        EXPECT_NE(l->console.err.find("not a VOR song"), std::string::npos);
+        const auto l = load_source(build_vor(source));
+        EXPECT_EQ(l.result, load_not_vor) << int(c.type) << "/" << int(c.version);
+        EXPECT_EQ(l.console.out, "");
+        EXPECT_NE(l.console.err.find("not a VOR song"), std::string::npos);
     }
 }
 
@@ -51,9 +36,9 @@ TEST(LoadSong, RefusesFilesTooShortForTheirTypeAndVersionBytes) {
     for (const std::size_t length : {std::size_t{0}, std::size_t{29}, std::size_t{30}}) {
         std::vector<std::uint8_t> bytes = build_vor(vor_source{});
         bytes.resize(length);
-        const auto l = load_bytes(bytes);
-        EXPECT_EQ(l->result, load_not_vor) << length;
-        EXPECT_NE(l->console.err.find("only " + std::to_string(length) + " bytes"), std::string::npos);
+        const auto l = load_source(bytes);
+        EXPECT_EQ(l.result, load_not_vor) << length;
+        EXPECT_NE(l.console.err.find("only " + std::to_string(length) + " bytes"), std::string::npos);
     }
 }
 
@@ -61,22 +46,22 @@ TEST(LoadSong, RefusesAFileEndingInsideItsFixedPart) {
     for (const std::size_t length : {std::size_t{31}, std::size_t{48}, std::size_t{600}, std::size_t{1167}}) {
         std::vector<std::uint8_t> bytes = build_vor(vor_source{});
         bytes.resize(length);
-        const auto l = load_bytes(bytes);
-        EXPECT_EQ(l->result, load_truncated_header) << length;
-        EXPECT_NE(l->console.err.find("ends at byte " + std::to_string(length)), std::string::npos);
+        const auto l = load_source(bytes);
+        EXPECT_EQ(l.result, load_truncated_header) << length;
+        EXPECT_NE(l.console.err.find("ends at byte " + std::to_string(length)), std::string::npos);
     }
     // Exactly the fixed part and no patterns is a whole song.
-    EXPECT_EQ(load_bytes(build_vor(vor_source{}))->result, load_ok);
+    EXPECT_EQ(load_source(build_vor(vor_source{})).result, load_ok);
 }
 
 TEST(LoadSong, RefusesMoreThanSixtyFourPatterns) {
     vor_source source;
     source.patterns.assign(64, tools::empty_source_pattern());
-    EXPECT_EQ(load_bytes(build_vor(source))->result, load_ok);
+    EXPECT_EQ(load_source(build_vor(source)).result, load_ok);
     source.patterns.push_back(tools::empty_source_pattern());
-    const auto l = load_bytes(build_vor(source));
-    EXPECT_EQ(l->result, load_too_many_patterns);
-    EXPECT_NE(l->console.err.find("65 patterns"), std::string::npos);
+    const auto l = load_source(build_vor(source));
+    EXPECT_EQ(l.result, load_too_many_patterns);
+    EXPECT_NE(l.console.err.find("65 patterns"), std::string::npos);
 }
 
 TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
@@ -101,19 +86,19 @@ TEST(LoadSong, TakesHeaderBytesTempoAndOrders) {
     source.orders[127] = 7;
     std::vector<std::uint8_t> bytes = build_vor(source);
     for (const std::size_t ignored : {28u, 31u, 34u, 40u, 47u}) bytes[ignored] = 0xA5;
-    const auto l = load_bytes(bytes);
-    ASSERT_EQ(l->result, load_ok);
-    EXPECT_EQ(l->s->header.song_name, source.song_name);
-    EXPECT_EQ(l->s->header.tracker_name, source.tracker_name);
-    EXPECT_EQ(l->s->tempo, 0);
-    EXPECT_EQ(l->s->orders[0].pattern, 255);
-    EXPECT_EQ(l->s->orders[1].pattern, 255);
-    EXPECT_EQ(l->s->orders[2].pattern, 200);
-    EXPECT_EQ(l->s->orders[3].pattern, 0);
-    EXPECT_EQ(l->s->orders[126].pattern, 255);
-    EXPECT_EQ(l->s->orders[127].pattern, 7);
-    for (std::size_t i = 128; i < order_capacity; ++i) EXPECT_EQ(l->s->orders[i].pattern, 255) << i;
-    EXPECT_EQ(l->console.err, "");
+    const auto l = load_source(bytes);
+    ASSERT_EQ(l.result, load_ok);
+    EXPECT_EQ(l.s->header.song_name, source.song_name);
+    EXPECT_EQ(l.s->header.tracker_name, source.tracker_name);
+    EXPECT_EQ(l.s->tempo, 0);
+    EXPECT_EQ(l.s->orders[0].pattern, 255);
+    EXPECT_EQ(l.s->orders[1].pattern, 255);
+    EXPECT_EQ(l.s->orders[2].pattern, 200);
+    EXPECT_EQ(l.s->orders[3].pattern, 0);
+    EXPECT_EQ(l.s->orders[126].pattern, 255);
+    EXPECT_EQ(l.s->orders[127].pattern, 7);
+    for (std::size_t i = 128; i < order_capacity; ++i) EXPECT_EQ(l.s->orders[i].pattern, 255) << i;
+    EXPECT_EQ(l.console.err, "");
 }
 
 std::array<std::uint8_t, 32> entry_bytes(std::array<std::uint8_t, 13> name, std::uint16_t data_para,
@@ -169,12 +154,12 @@ TEST(InstrumentFromEntry, NoLengthOrNoDataParagraphGivesTheEmptyRecord) {
 TEST(LoadSong, FillsSlotsZeroToThirtyAndLeavesTheRestZero) {
     vor_source source;
     source.instruments[30].sample = {1, 2, 3};
-    const auto l = load_bytes(build_vor(source));
-    ASSERT_EQ(l->result, load_ok);
-    EXPECT_EQ(l->s->instruments[30].type, 1);
-    EXPECT_EQ(l->s->instruments[29].type, 0);
-    EXPECT_EQ(l->s->instruments[29].volume, 64);
-    for (std::size_t i = 31; i < instrument_capacity; ++i) EXPECT_EQ(l->s->instruments[i], instrument_record{}) << i;
+    const auto l = load_source(build_vor(source));
+    ASSERT_EQ(l.result, load_ok);
+    EXPECT_EQ(l.s->instruments[30].type, 1);
+    EXPECT_EQ(l.s->instruments[29].type, 0);
+    EXPECT_EQ(l.s->instruments[29].volume, 64);
+    for (std::size_t i = 31; i < instrument_capacity; ++i) EXPECT_EQ(l.s->instruments[i], instrument_record{}) << i;
 }
 
 }  // namespace

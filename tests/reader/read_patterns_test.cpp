@@ -41,27 +41,14 @@ TEST(CellFromSource, ConvertsTheFourSourceBytes) {
     }
 }
 
-struct loaded_song {
-    int result = 0;
-    std::unique_ptr<song> s = fresh_song();
-    recording_console console;
-};
-
-loaded_song load(const std::vector<std::uint8_t>& bytes) {
-    scratch_dir dir;
-    const std::string path = dir.file("P.VOR");
-    testing::write_file(path, bytes);
-    loaded_song l;
-    l.result = load_song(*l.s, path, l.console);
-    return l;
-}
+using testing::load_source;
 
 TEST(ReadPatterns, StoresEachPatternPackedWithChannelsFourUpEmpty) {
     vor_source source;
     source.patterns.assign(3, tools::empty_source_pattern());
     tools::set_source_cell(source.patterns[1], 5, 3, tools::source_cell(0x31, 2, 40, 0xC, 0x20));
     tools::set_source_cell(source.patterns[2], 63, 0, {0xFE, 0, 0, 0});
-    const loaded_song l = load(tools::build_vor(source));
+    const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
 
     const std::uint32_t sizes[] = {66, 66 + 6, 66 + 2};
@@ -88,10 +75,10 @@ TEST(ReadPatterns, StoresEachPatternPackedWithChannelsFourUpEmpty) {
 TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {
     vor_source source;
     source.pattern_count_override = 2;
-    const loaded_song l = load(tools::build_vor(source));
+    const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(l.console.out, "");
-    EXPECT_NE(l.console.err.find("warning: the file ends at byte 1168, inside pattern 0"), std::string::npos);
+    EXPECT_NE(l.console.err.find("warning: the file ends at byte 1168, where pattern 0 of 2 should begin"), std::string::npos);
     for (std::size_t p = 0; p < 2; ++p) {
         EXPECT_EQ(l.s->pattern_size[p], 834u);
         cell_grid grid;

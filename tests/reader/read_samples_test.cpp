@@ -16,20 +16,7 @@ using testing::recording_console;
 using testing::scratch_dir;
 using tools::vor_source;
 
-struct loaded_song {
-    int result = 0;
-    std::unique_ptr<song> s = fresh_song();
-    recording_console console;
-};
-
-loaded_song load(const std::vector<std::uint8_t>& bytes) {
-    scratch_dir dir;
-    const std::string path = dir.file("S.VOR");
-    testing::write_file(path, bytes);
-    loaded_song l;
-    l.result = load_song(*l.s, path, l.console);
-    return l;
-}
+using testing::load_source;
 
 std::vector<std::uint8_t> sample_of(const song& s, std::size_t slot) {
     const auto bytes = s.sample(slot);
@@ -43,7 +30,7 @@ TEST(ReadSamples, LoadsEveryByteValueUnchangedIntoAZeroTailedBuffer) {
     std::reverse(all_values.begin(), all_values.begin() + 256);
     source.instruments[0].sample = all_values;
     source.instruments[3].sample = {0x1A, 0x00, 0xFF};
-    const loaded_song l = load(tools::build_vor(source));
+    const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(sample_of(*l.s, 0), all_values);
     EXPECT_EQ(sample_of(*l.s, 3), (std::vector<std::uint8_t>{0x1A, 0x00, 0xFF}));
@@ -65,7 +52,7 @@ TEST(ReadSamples, SharedAndOverlappingBlocksEachGetTheirOwnBuffer) {
         bytes[48 + 32 * slot + 15] = static_cast<std::uint8_t>(at >> 8);
         bytes[48 + 32 * slot + 16] = 2;
     }
-    const loaded_song l = load(bytes);
+    const auto l = load_source(bytes);
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(sample_of(*l.s, 1), (std::vector<std::uint8_t>{1, 2}));
     EXPECT_EQ(sample_of(*l.s, 2), (std::vector<std::uint8_t>{17, 18}));
@@ -81,22 +68,27 @@ TEST(ReadSamples, BytesPastTheEndOfTheFileStayZero) {
     bytes[48 + 32 + 14] = 0xFF;
     bytes[48 + 32 + 15] = 0x0F;
     bytes[48 + 32 + 16] = 20;
-    const loaded_song l = load(bytes);
+    const auto l = load_source(bytes);
     ASSERT_EQ(l.result, load_ok);
     std::vector<std::uint8_t> expected(40, 0x77);
     std::fill(expected.end() - 10, expected.end(), 0);
     EXPECT_EQ(sample_of(*l.s, 0), expected);
     EXPECT_EQ(sample_of(*l.s, 1), std::vector<std::uint8_t>(20, 0));
-    EXPECT_NE(l.console.err.find("warning: sample 1 "), std::string::npos);
-    EXPECT_NE(l.console.err.find("its last 10 bytes are zero"), std::string::npos);
-    EXPECT_NE(l.console.err.find("warning: sample 2 "), std::string::npos);
+    const std::string path_prefix = l.console.err.substr(0, l.console.err.find(": "));
+    const std::size_t file_size = bytes.size();
+    EXPECT_EQ(l.console.err,
+              path_prefix + ": warning: sample 1 (40 bytes at byte " + std::to_string(file_size - 30) +
+                  ") runs past the end of the file (" + std::to_string(file_size) +
+                  " bytes); its last 10 bytes are zero\n" + path_prefix +
+                  ": warning: sample 2 (20 bytes at byte 65520) begins at or past the end of the file (" +
+                  std::to_string(file_size) + " bytes); all its bytes are zero\n");
     EXPECT_EQ(l.console.out, "");
 }
 
 TEST(ReadSamples, LongestSampleGetsFourThousandNinetySixParagraphs) {
     vor_source source;
     source.instruments[5].sample.assign(65535, 0x42);
-    const loaded_song l = load(tools::build_vor(source));
+    const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(l.s->instruments[5].length, 65535u);
     EXPECT_EQ(l.s->sample_data[5].capacity, 65536u);

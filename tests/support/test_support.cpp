@@ -1,5 +1,7 @@
 #include "test_support.hpp"
 
+#include "reader/load_song.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -73,6 +75,16 @@ std::unique_ptr<song> fresh_song() {
     auto s = std::make_unique<song>();
     s->scratch = alloc_paragraphs(scratch_bytes);
     return s;
+}
+
+loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
+    scratch_dir dir;
+    const std::string path = dir.file("SONG.VOR");
+    write_file(path, bytes);
+    loaded_source loaded;
+    loaded.s = fresh_song();
+    loaded.result = load_song(*loaded.s, path, loaded.console);
+    return loaded;
 }
 
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {

@@ -2,6 +2,10 @@
 // whole-file reads and writes, and failure injection.
 #pragma once
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,6 +48,9 @@ private:
 std::vector<std::uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// The user and group that as_ordinary_user switches to (nobody).
+inline constexpr uid_t ordinary_user_id = 65534;
+
 // While alive, the allocation with the given index (0 = the next one) and every
 // one after it fail as if memory had run out.
 class failing_allocations {
@@ -54,8 +61,31 @@ public:
     failing_allocations& operator=(const failing_allocations&) = delete;
 };
 
+// Runs body as an ordinary user when the tests run as root, since root may
+// read and write any file. The child's exit status carries body's result.
+template <typename Body>
+int as_ordinary_user(Body body) {
+    if (::geteuid() != 0) return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(ordinary_user_id) != 0 || ::setuid(ordinary_user_id) != 0) ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
 // A song in the state the driver hands to load_song: initial, with scratch.
 std::unique_ptr<song> fresh_song();
+
+// A source loaded from the given bytes, with what the reader said.
+struct loaded_source {
+    int result = 0;
+    std::unique_ptr<song> s;
+    recording_console console;
+};
+loaded_source load_source(const std::vector<std::uint8_t>& bytes);
 
 // Reads a little-endian u16 or u32 at offset.
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,6 +11,7 @@
 namespace vor2vop {
 namespace {
 
+using testing::as_ordinary_user;
 using testing::read_file;
 using testing::recording_console;
 using testing::scratch_dir;
@@ -105,21 +104,6 @@ TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     EXPECT_EQ(std::filesystem::status(dir.file("KEPT.VOP")).permissions(),
               static_cast<std::filesystem::perms>(0620));
     EXPECT_GT(std::filesystem::file_size(dir.file("KEPT.VOP")), 1u);
-}
-
-// Runs body as an ordinary user when the tests run as root, since root may
-// write any file. The child's exit status carries the result.
-template <typename Body>
-int as_ordinary_user(Body body) {
-    if (::geteuid() != 0) return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 TEST(OutputFile, AReadOnlyExistingOutputIsNotReplaced) {

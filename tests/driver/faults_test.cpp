@@ -1,0 +1,259 @@
+// Faults during a whole run: memory running out at each kind of buffer, the
+// output failing at each step, and the source changing between the two passes
+// of the reader. Every case ends with exit 1 and the exact standard output,
+// leaves no temporary file, and leaves an existing output byte for byte as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "driver/conversion.hpp"
+#include "reader/load_song.hpp"
+#include "test_support.hpp"
+#include "vor_builder.hpp"
+#include "writer/output_file.hpp"
+
+namespace vor2vop {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::as_ordinary_user;
+using testing::read_file;
+using testing::recording_console;
+using testing::scratch_dir;
+using testing::write_file;
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+run_result run(const std::string& argument) {
+    recording_console console;
+    const std::vector<std::string> args = {"vor2vop", argument};
+    const int status = run_conversion(args, console);
+    return {status, console.out, console.err};
+}
+
+const std::vector<std::uint8_t> old_output = {'o', 'l', 'd', ' ', 'V', 'O', 'P'};
+
+// In a scratch folder holding SONG.VOR (three patterns; samples in slots 1
+// and 5 of 300 and 1234 bytes) and an earlier SONG.VOP.
+class Faults : public ::testing::Test {
+protected:
+    Faults() : previous_(fs::current_path()) {
+        fs::current_path(dir_.path());
+        tools::vor_source source;
+        source.patterns.assign(3, tools::empty_source_pattern());
+        tools::set_source_cell(source.patterns[2], 0, 0, tools::source_cell(0x40, 1, 65, 0, 0));
+        source.instruments[0].sample.assign(300, 0x11);
+        source.instruments[4].sample.assign(1234, 0x22);
+        source_ = tools::build_vor(source);
+        write_file("SONG.VOR", source_);
+        write_file("SONG.VOP", old_output);
+    }
+    ~Faults() override {
+        set_output_fault(output_fault{});
+        set_between_passes_hook(nullptr);
+        fs::current_path(previous_);
+    }
+
+    // Nothing but the source and the untouched earlier output.
+    void expect_nothing_written() const {
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"}));
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output);
+    }
+
+    // So that the user of as_ordinary_user owns the source and may chmod it.
+    static void give_source_to_ordinary_user() {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown("SONG.VOR", testing::ordinary_user_id, testing::ordinary_user_id), 0);
+        }
+    }
+
+    scratch_dir dir_;
+    fs::path previous_;
+    std::vector<std::uint8_t> source_;
+};
+
+TEST_F(Faults, MemoryRunningOutAtAPatternOrASampleEndsTheLoadingLine) {
+    // Allocation 0 is the packing buffer, 1 to 3 the patterns, 4 and 5 the samples.
+    const struct {
+        int failing;
+        std::string message, diagnostic;
+    } cases[] = {
+        {1, "Out of memory while loading pattern 0. (66)", "out of memory while storing pattern 0"},
+        {3, "Out of memory while loading pattern 2. (69)", "out of memory while storing pattern 2"},
+        {4, "Out of memory while loading sample 1. (300)", "out of memory while storing sample 1"},
+        {5, "Out of memory while loading sample 5. (1234)", "out of memory while storing sample 5"},
+    };
+    for (const auto& c : cases) {
+        {
+            auto s = testing::fresh_song();  // takes the packing buffer outside the gate
+            recording_console console;
+            testing::failing_allocations fail(c.failing - 1);
+            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
+            EXPECT_EQ(console.out, c.message);
+        }
+        testing::failing_allocations fail(c.failing);
+        const run_result r = run("SONG");
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, "Loading SONG.VOR... " + c.message);
+        EXPECT_EQ(r.err, "SONG.VOR: " + c.diagnostic + "\n");
+        expect_nothing_written();
+    }
+}
+
+TEST_F(Faults, AnOutputFailingAtAnyStepKeepsTheEarlierOutput) {
+    const auto fault = [](auto set) {
+        output_fault f;
+        set(f);
+        return f;
+    };
+    const struct {
+        const char* name;
+        output_fault fault;
+        const char* message;
+    } cases[] = {
+        {"create", fault([](output_fault& f) { f.fail_create = true; }), "cannot create: Permission denied"},
+        {"first write", fault([](output_fault& f) { f.fail_write_after_bytes = 0; }),
+         "write error: No space left on device"},
+        {"write inside the samples", fault([](output_fault& f) { f.fail_write_after_bytes = 1500; }),
+         "write error: No space left on device"},
+        {"seek", fault([](output_fault& f) { f.fail_seek = true; }), "seek error: Illegal seek"},
+        {"close", fault([](output_fault& f) { f.fail_close = true; }), "write error: Input/output error"},
+        {"rename", fault([](output_fault& f) { f.fail_rename = true; }),
+         "cannot rename the finished file: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        set_output_fault(c.fault);
+        const run_result r = run("SONG");
+        set_output_fault(output_fault{});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... ") << c.name;
+        EXPECT_EQ(r.err, std::string("SONG.VOP: ") + c.message + "\n") << c.name;
+        expect_nothing_written();
+    }
+    // Without a fault the same run replaces the earlier output, and the
+    // write that failed above lay inside the file.
+    EXPECT_EQ(run("SONG").status, 0);
+    EXPECT_GT(fs::file_size("SONG.VOP"), 1500u);
+}
+
+TEST_F(Faults, AFolderThatMayNotBeWrittenKeepsTheEarlierOutput) {
+    // The earlier output itself may be written; the folder may not.
+    fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
+    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
+    const int status = as_ordinary_user([] {
+        const run_result r = run("SONG");
+        return r.status == 1 && r.out == "Loading SONG.VOR... Saving SONG.VOP... " &&
+                       r.err == "SONG.VOP: cannot create: Permission denied\n"
+                   ? 0
+                   : 1;
+    });
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    EXPECT_EQ(status, 0);
+    expect_nothing_written();
+}
+
+TEST_F(Faults, ANewOutputInAFolderThatMayNotBeWrittenIsRefused) {
+    fs::remove("SONG.VOP");
+    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
+    const int status = as_ordinary_user([] {
+        const run_result r = run("SONG");
+        return r.status == 1 && r.err == "SONG.VOP: cannot create: Permission denied\n" ? 0 : 1;
+    });
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"});
+}
+
+TEST_F(Faults, AnUnreadableSourceIsNotOpened) {
+    give_source_to_ordinary_user();
+    fs::permissions("SONG.VOR", fs::perms::none);
+    const int status = as_ordinary_user([] {
+        const run_result r = run("SONG");
+        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
+                       r.err == "SONG.VOR: cannot open: Permission denied\n"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
+    fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
+    expect_nothing_written();
+}
+
+// What the hook does to the source between the passes.
+void remove_source(const std::string& path) { fs::remove(path); }
+void make_source_unreadable(const std::string& path) { fs::permissions(path, fs::perms::none); }
+void put_folder_in_place_of_source(const std::string& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+}
+void cut_source_after_patterns(const std::string& path) { fs::resize_file(path, 1168 + 3 * 1024); }
+
+TEST_F(Faults, ASourceThatVanishesBetweenThePassesFailsTheLoad) {
+    const struct {
+        const char* name;
+        between_passes_hook hook;
+        const char* diagnostic;
+    } cases[] = {
+        {"removed", remove_source, "cannot open again for the samples: No such file or directory"},
+        {"a folder", put_folder_in_place_of_source, "read error in sample 1: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        write_file("SONG.VOR", source_);
+        {
+            auto s = testing::fresh_song();
+            recording_console console;
+            set_between_passes_hook(c.hook);
+            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.name;
+            EXPECT_EQ(console.out, "") << c.name;
+        }
+        fs::remove_all("SONG.VOR");
+        write_file("SONG.VOR", source_);
+        const run_result r = run("SONG");
+        set_between_passes_hook(nullptr);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "Loading SONG.VOR... ") << c.name;
+        EXPECT_EQ(r.err, std::string("SONG.VOR: ") + c.diagnostic + "\n") << c.name;
+        EXPECT_EQ(read_file("SONG.VOP"), old_output) << c.name;
+        fs::remove_all("SONG.VOR");
+        EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOP"}) << c.name;
+    }
+}
+
+TEST_F(Faults, ASourceMadeUnreadableBetweenThePassesFailsTheLoad) {
+    give_source_to_ordinary_user();
+    fs::permissions(dir_.path(), fs::perms::all);  // so the hook's user may reach the file
+    set_between_passes_hook(make_source_unreadable);
+    const int status = as_ordinary_user([] {
+        const run_result r = run("SONG");
+        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
+                       r.err == "SONG.VOR: cannot open again for the samples: Permission denied\n"
+                   ? 0
+                   : 1;
+    });
+    set_between_passes_hook(nullptr);
+    EXPECT_EQ(status, 0);
+    fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
+    expect_nothing_written();
+}
+
+TEST_F(Faults, ASourceCutShortBetweenThePassesConvertsWithZeroSamples) {
+    set_between_passes_hook(cut_source_after_patterns);
+    const run_result r = run("SONG");
+    set_between_passes_hook(nullptr);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... Done!\n");
+    EXPECT_NE(r.err.find("warning: sample 1 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: sample 5 "), std::string::npos) << r.err;
+    // The two sample blocks end the file, and every byte of them is zero.
+    const std::vector<std::uint8_t> out = read_file("SONG.VOP");
+    ASSERT_GT(out.size(), 1234u);
+    EXPECT_EQ(std::vector<std::uint8_t>(out.end() - 1234, out.end()), std::vector<std::uint8_t>(1234, 0));
+}
+
+}  // namespace
+}  // namespace vor2vop
