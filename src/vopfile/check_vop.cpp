@@ -73,8 +73,10 @@ bool layout_check::place(const std::string& name, std::uint32_t para, std::size_
     const std::size_t filler_end = std::min(begin, size());
     expect_zero(problems_, file_, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
     if (!fits(size(), begin, length)) {
-        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + ", inside " + name + " (" +
-                                    byte_range(begin, begin + length) + ")");
+        const std::string where =
+            length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
+                        : ", inside " + name + " (" + byte_range(begin, begin + length) + ")";
+        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + where);
         return false;
     }
     if (length != 0) blocks_.push_back({begin, begin + length, name});
@@ -164,9 +166,8 @@ void layout_check::check_order_block(const vop_header& h, std::size_t at) {
 
 void layout_check::run() {
     if (size() > vop_max_file_bytes) {
-        problems_.error(vop_max_file_bytes, "the file is " + std::to_string(size()) +
-                                                " bytes long; a VOP file ends by byte " +
-                                                std::to_string(vop_max_file_bytes));
+        problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
+                                                " bytes that a VOP file can take");
     }
     if (size() < vop_header_bytes) {
         problems_.error(size(), "the file ends at byte " + std::to_string(size()) + ", inside the 64-byte header");

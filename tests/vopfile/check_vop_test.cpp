@@ -10,6 +10,7 @@
 #include "codec/packed_pattern.hpp"
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
+#include "vopfile/vop_header.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
@@ -191,6 +192,8 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
          "the file ends at byte 724, inside the sample of instrument 3 (bytes 688 to 724)"},
         {"ends inside a pattern", [](std::vector<std::uint8_t>& f) { f.resize(pattern1_at + 20); }, pattern1_at + 20,
          "inside pattern 1, after"},
+        {"longer than any VOP file", [](std::vector<std::uint8_t>& f) { f.resize(vop_max_file_bytes + 1); },
+         vop_max_file_bytes, "the file is longer than the 1114095 bytes that a VOP file can take"},
         {"ends inside the header", [](std::vector<std::uint8_t>& f) { f.resize(63); }, 63, "inside the 64-byte header"},
     };
     const std::vector<std::uint8_t> sound = convert(tools::build_vor(small_source())).vop;
