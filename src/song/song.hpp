@@ -34,6 +34,9 @@ inline constexpr cell empty_cell{};
 // 32 channels by 64 rows, channel-major: cell ch * 64 + row.
 using cell_grid = std::array<cell, grid_cell_count>;
 
+// Every cell empty. Assigning it presets a grid in one copy.
+inline constexpr cell_grid empty_pattern_grid{};
+
 inline constexpr std::size_t grid_index(std::size_t channel, std::size_t row) {
     return channel * grid_rows + row;
 }
