@@ -84,6 +84,17 @@ struct song {
     paragraph_buffer scratch;
 
     song() { pattern_grid.fill(cell{0, 0, 0, 0, 0}); }
+    song(const song&) = delete;
+    song& operator=(const song&) = delete;
+    // The buffers go back in the order the reader took them: packing buffer,
+    // patterns, samples. The allocator then merges each with the one before
+    // and returns the memory to the system once at the end, not buffer by
+    // buffer as the reverse order of member destruction would make it.
+    ~song() {
+        scratch = {};
+        for (paragraph_buffer& buffer : pattern_data) buffer = {};
+        for (paragraph_buffer& buffer : sample_data) buffer = {};
+    }
 
     // The packed bytes of pattern j, exactly pattern_size[j] of them.
     std::span<const std::uint8_t> packed_pattern(std::size_t j) const {
