@@ -43,14 +43,22 @@ constexpr std::size_t longest_row = grid_channels * 6 + 1;
 // Bit ch set when channel ch has a non-empty cell in some row. A channel's 64
 // cells lie together, so one comparison with an empty channel settles it; the
 // row walks then look only at the channels in use (a converted song uses 4 of
-// the 32).
+// the 32). One comparison of the whole grid, and after each channel in use one
+// of all the channels above it, end the search early when the rest is empty, as
+// the top 28 channels of a converted song are.
 std::uint32_t channels_in_use(const cell_grid& grid) {
-    std::uint32_t used = 0;
-    for (std::size_t channel = 0; channel < grid_channels; ++channel) {
+    constexpr std::size_t channel_bytes = grid_rows * sizeof(cell);
+    const auto empty_from = [&](std::size_t channel, std::size_t count) {
         const std::size_t first = grid_index(channel, 0);
-        if (std::memcmp(&grid[first], &empty_pattern_grid[first], grid_rows * sizeof(cell)) != 0) {
-            used |= std::uint32_t{1} << channel;
-        }
+        return std::memcmp(&grid[first], &empty_pattern_grid[first], count * channel_bytes) == 0;
+    };
+    std::uint32_t used = 0;
+    if (empty_from(0, grid_channels)) return used;
+    for (std::size_t channel = 0; channel < grid_channels; ++channel) {
+        if (empty_from(channel, 1)) continue;
+        used |= std::uint32_t{1} << channel;
+        const std::size_t above = grid_channels - channel - 1;
+        if (above > 1 && empty_from(channel + 1, above)) break;
     }
     return used;
 }
