@@ -31,7 +31,7 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
                   console& out) {
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
-        s.pattern_grid.fill(empty_cell);
+        s.pattern_grid = empty_pattern_grid;
         for (std::size_t row = 0; row < grid_rows; ++row) {
             for (std::size_t channel = 0; channel < vor_channels; ++channel) {
                 const int b0 = in.get();

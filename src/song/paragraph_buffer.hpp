@@ -10,9 +10,14 @@ namespace vor2vop {
 
 inline constexpr std::size_t paragraph_bytes = 16;
 
+// Gives a buffer of alloc_paragraphs back to the C allocator it came from.
+struct paragraph_release {
+    void operator()(std::uint8_t* bytes) const;
+};
+
 // An owned, zero-filled buffer of whole paragraphs; empty when absent.
 struct paragraph_buffer {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    std::unique_ptr<std::uint8_t[], paragraph_release> bytes;
     std::size_t capacity = 0;
 
     explicit operator bool() const { return bytes != nullptr; }

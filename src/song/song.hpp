@@ -34,6 +34,9 @@ inline constexpr cell empty_cell{};
 // 32 channels by 64 rows, channel-major: cell ch * 64 + row.
 using cell_grid = std::array<cell, grid_cell_count>;
 
+// Every cell empty. Assigning it presets a grid in one copy.
+inline constexpr cell_grid empty_pattern_grid{};
+
 inline constexpr std::size_t grid_index(std::size_t channel, std::size_t row) {
     return channel * grid_rows + row;
 }
@@ -81,6 +84,17 @@ struct song {
     paragraph_buffer scratch;
 
     song() { pattern_grid.fill(cell{0, 0, 0, 0, 0}); }
+    song(const song&) = delete;
+    song& operator=(const song&) = delete;
+    // The buffers go back in the order the reader took them: packing buffer,
+    // patterns, samples. The allocator then merges each with the one before
+    // and returns the memory to the system once at the end, not buffer by
+    // buffer as the reverse order of member destruction would make it.
+    ~song() {
+        scratch = {};
+        for (paragraph_buffer& buffer : pattern_data) buffer = {};
+        for (paragraph_buffer& buffer : sample_data) buffer = {};
+    }
 
     // The packed bytes of pattern j, exactly pattern_size[j] of them.
     std::span<const std::uint8_t> packed_pattern(std::size_t j) const {

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <vector>
 
 namespace vor2vop {
 
 namespace {
+
+constexpr std::size_t stream_buffer_bytes = 65536;
 
 output_fault injected;
 
@@ -77,6 +80,10 @@ bool output_file::create(const std::string& final_path) {
         ::close(fd);
         return false;
     }
+    // The stream's own buffer is one file system block (often 4 KiB); writing
+    // in larger runs costs the kernel much less per byte.
+    buffer_.reset(new (std::nothrow) char[stream_buffer_bytes]);
+    if (buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, stream_buffer_bytes);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -45,6 +46,7 @@ private:
     void discard();
 
     std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives file_
     std::string final_path_;
     std::string temp_path_;
     std::uint64_t written_ = 0;  // bytes handed to write, for fault injection

@@ -1,0 +1,150 @@
+// In-process conversion of the largest convertible song (load_song and
+// save_song, as one run of the program does them) beside plain file copies
+// that read and write the same number of bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "largest_song.hpp"
+#include "ratio_reporter.hpp"
+#include "reader/load_song.hpp"
+#include "song/song.hpp"
+#include "writer/save_song.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vor2vop;
+
+// Standard output stays quiet; any complaint fails the benchmark.
+class quiet_console final : public console {
+public:
+    void print(std::string_view) override {}
+    void complain(std::string_view subject, std::string_view what) override {
+        problem = std::string(subject) + ": " + std::string(what);
+    }
+    std::string problem;
+};
+
+struct workspace {
+    fs::path folder;
+    fs::path source;
+    std::uintmax_t source_bytes = 0;
+    std::uintmax_t output_bytes = tools::largest_song_output_bytes;
+
+    workspace() {
+        std::string pattern = (fs::temp_directory_path() / "vor2vop-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        folder = pattern;
+        source = folder / "LARGEST.VOR";
+        const std::vector<std::uint8_t> bytes = tools::build_vor(tools::largest_song());
+        std::FILE* out = std::fopen(source.c_str(), "wb");
+        if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+            std::fclose(out) != 0) {
+            std::perror(source.c_str());
+            std::exit(1);
+        }
+        source_bytes = bytes.size();
+    }
+    ~workspace() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+workspace& files() {
+    static workspace w;
+    return w;
+}
+
+void convert(benchmark::State& state) {
+    const std::string source = files().source.string();
+    const std::string output = (files().folder / "LARGEST.VOP").string();
+    quiet_console out;
+    for (auto _ : state) {
+        auto s = std::make_unique<song>();
+        s->scratch = alloc_paragraphs(scratch_bytes);
+        if (load_song(*s, source, out) != load_ok || save_song(*s, output, out) != save_ok) {
+            state.SkipWithError(out.problem.c_str());
+            break;
+        }
+    }
+    std::error_code error;
+    const auto written = fs::file_size(output, error);
+    if (!error && written != files().output_bytes) state.SkipWithError("the output is not the expected size");
+    state.counters["source_bytes"] = static_cast<double>(files().source_bytes);
+    state.counters["output_bytes"] = static_cast<double>(written);
+}
+
+// Reads the source in 64 KiB runs and writes them out, then writes more of
+// the last run until as many bytes went out as the conversion writes.
+bool copy_with_stdio(const std::string& from, const std::string& to, std::uintmax_t write_bytes) {
+    static std::array<std::uint8_t, 65536> buffer;
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = in != nullptr && out != nullptr;
+    std::uintmax_t written = 0;
+    std::size_t got = 0;
+    while (ok && (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+        ok = std::fwrite(buffer.data(), 1, got, out) == got;
+        written += got;
+    }
+    while (ok && written < write_bytes) {
+        const std::size_t more = static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), write_bytes - written));
+        ok = std::fwrite(buffer.data(), 1, more, out) == more;
+        written += more;
+    }
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+void copy_stdio(benchmark::State& state) {
+    const std::string source = files().source.string();
+    const std::string copy = (files().folder / "COPY.VOR").string();
+    for (auto _ : state) {
+        if (!copy_with_stdio(source, copy, files().output_bytes)) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
+    }
+}
+
+// What cp does: the kernel copies the file.
+void copy_file(benchmark::State& state) {
+    const fs::path copy = files().folder / "COPY.VOR";
+    for (auto _ : state) {
+        std::error_code error;
+        fs::copy_file(files().source, copy, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            state.SkipWithError(error.message().c_str());
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("convert/largest", convert)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("copy_stdio/largest", copy_stdio)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("copy_file/largest", copy_file)->Unit(benchmark::kMicrosecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    vor2vop::bench::ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios({{"convert/largest", "copy_stdio/largest"}, {"convert/largest", "copy_file/largest"}});
+    benchmark::Shutdown();
+    return 0;
+}
