@@ -17,7 +17,7 @@ constexpr std::size_t cell_width = 15;
 std::string note_text(std::uint8_t note) {
     if (note == empty_cell.note) return "...";
     const unsigned semitone = note & 0x0F;
-    if (semitone >= semitones.size()) return "x" + hex(note, 2);
+    if (semitone >= semitones.size()) return std::string("x").append(hex(note, 2));
     return semitones[semitone] + hex(note >> 4, 1);
 }
 
@@ -25,7 +25,7 @@ std::string cell_text(const cell& c) {
     std::string text = note_text(c.note) + ' ';
     text += c.instrument == empty_cell.instrument
                 ? std::string("..")
-                : (c.instrument < 10 ? "0" : "") + std::to_string(c.instrument);
+                : std::string(c.instrument < 10 ? "0" : "").append(std::to_string(c.instrument));
     text += ' ';
     text += c.volume == empty_cell.volume ? std::string("...") : pad_left(std::to_string(c.volume), 3);
     text += ' ';
