@@ -8,12 +8,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "driver/conversion.hpp"
 #include "fuzz_support.hpp"
-#include "vop_check.hpp"
+#include "io/recording_console.hpp"
+#include "song/instrument_record.hpp"
+#include "song/song.hpp"
+#include "vopfile/check_vop.hpp"
+#include "vopfile/parse_vop.hpp"
+#include "vopfile/vop_header.hpp"
 #include "vor_expectation.hpp"
 
 namespace {
@@ -53,30 +60,47 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-void check_contents(const expected_song& e, std::span<const std::uint8_t> file, const vop_view& v) {
-    FUZZ_CHECK(std::equal(e.names.begin(), e.names.end(), file.begin()), "song and tracker names");
-    FUZZ_CHECK(file[43] == e.tempo, "tempo");
-    FUZZ_CHECK(v.pattern_count == e.pattern_count, "pattern count " + std::to_string(v.pattern_count));
-    FUZZ_CHECK(v.instrument_count == e.instrument_count, "instrument count " + std::to_string(v.instrument_count));
-    FUZZ_CHECK(v.order_count == e.order_count, "order count " + std::to_string(v.order_count));
+// The output as vopdump's check sees it: no error and not even a warning,
+// since every value a VOR song gives is one the check knows.
+void check_well_formed(std::span<const std::uint8_t> file) {
+    const std::vector<vor2vop::vop_problem> problems = vor2vop::check_vop(file);
+    std::string listed;
+    for (const vor2vop::vop_problem& p : problems) {
+        listed += "\n  byte " + std::to_string(p.offset) + (p.warning ? ", warning: " : ": ") + p.what;
+    }
+    FUZZ_CHECK(problems.empty(), std::to_string(problems.size()) + " problems in the output:" + listed);
+}
+
+// The song parse_vop reads from the output against the model. check_vop has
+// placed every block where the layout puts it and held the record bytes that
+// carry no field to zero; parse_vop reads each sample at its record's
+// data_para, so comparing the records (data_para included, worked out by the
+// model) and the samples shows the bytes lie where the records point.
+void check_contents(const expected_song& e, std::span<const std::uint8_t> file, const vor2vop::song& s) {
+    using namespace vor2vop;
+    const vop_header h = decode_header(file.first<vop_header_bytes>());
+    FUZZ_CHECK(std::equal(s.header.song_name.begin(), s.header.song_name.end(), e.names.begin()) &&
+                   std::equal(s.header.tracker_name.begin(), s.header.tracker_name.end(),
+                              e.names.begin() + s.header.song_name.size()),
+               "song and tracker names");
+    FUZZ_CHECK(s.tempo == e.tempo, "tempo " + std::to_string(s.tempo));
+    FUZZ_CHECK(h.pattern_count == e.pattern_count, "pattern count " + std::to_string(h.pattern_count));
+    FUZZ_CHECK(h.instrument_count == e.instrument_count, "instrument count " + std::to_string(h.instrument_count));
+    FUZZ_CHECK(h.order_count == e.order_count, "order count " + std::to_string(h.order_count));
     for (std::size_t i = 0; i < e.order_count; ++i) {
-        FUZZ_CHECK(file[v.order_block + 32 + 5 * i] == e.orders[i], "order entry " + std::to_string(i));
+        FUZZ_CHECK(s.orders[i].pattern == e.orders[i], "order entry " + std::to_string(i));
     }
-    for (std::size_t p = 0; p < e.patterns.size(); ++p) {
-        const vop_block block = v.patterns[p];
-        FUZZ_CHECK(same_bytes(file.subspan(block.offset, block.length), e.patterns[p]),
-                   "pattern " + std::to_string(p));
+    for (std::size_t j = 0; j < pattern_capacity; ++j) {
+        const std::span<const std::uint8_t> expected =
+            j < e.patterns.size() ? std::span<const std::uint8_t>(e.patterns[j]) : std::span<const std::uint8_t>{};
+        FUZZ_CHECK(same_bytes(s.packed_pattern(j), expected), "pattern " + std::to_string(j));
     }
-    if (e.patterns.empty()) FUZZ_CHECK(v.patterns[0].length == 0, "pattern block 0 of a song without patterns");
+    if (e.patterns.empty()) {
+        FUZZ_CHECK(!s.pattern_data[0] && h.first_pattern_size == 0, "pattern block 0 of a song without patterns");
+    }
     for (std::size_t i = 0; i < e.instrument_count; ++i) {
-        std::array<std::uint8_t, 80> record = e.records[i];
-        if (record[0] == 1) {
-            record[14] = static_cast<std::uint8_t>(v.samples[i].offset / 16);
-            record[15] = static_cast<std::uint8_t>(v.samples[i].offset / 16 >> 8);
-        }
-        FUZZ_CHECK(same_bytes(file.subspan(v.records + 80 * i, 80), record), "record " + std::to_string(i));
-        FUZZ_CHECK(same_bytes(file.subspan(v.samples[i].offset, v.samples[i].length), e.samples[i]),
-                   "sample " + std::to_string(i + 1));
+        FUZZ_CHECK(encode_record(s.instruments[i]) == e.records[i], "record " + std::to_string(i + 1));
+        FUZZ_CHECK(same_bytes(s.sample(i), e.samples[i]), "sample " + std::to_string(i + 1));
     }
 }
 
@@ -94,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<std::string> args = {"vor2vop", source_path.string()};
-    keeping_console console;
+    vor2vop::recording_console console;
     const int status = vor2vop::run_conversion(args, console);
     const expected_song e = expect_conversion(source);
 
@@ -124,10 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(console.err.empty() != e.source_cut_short, "diagnostics: " + console.err);
             FUZZ_CHECK(work.listing() == (std::vector<std::string>{"SONG.VOP", "SONG.VOR"}), "files left behind");
             const std::vector<std::uint8_t> file = read_all(output_path);
-            vop_view view;
-            const std::string problem = check_vop(file, view);
-            FUZZ_CHECK(problem.empty(), problem);
-            check_contents(e, file, view);
+            check_well_formed(file);
+            auto parsed = std::make_unique<vor2vop::song>();
+            std::string problem;
+            FUZZ_CHECK(vor2vop::parse_vop(file, *parsed, problem) == vor2vop::parse_ok, problem);
+            check_contents(e, file, *parsed);
             fs::remove(output_path);
             break;
         }

@@ -1,13 +1,10 @@
 // Shared by the fuzz targets: a fatal check that both libFuzzer and the
-// regression replay report, and a console that keeps what the run printed.
+// regression replay report.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
-
-#include "io/console.hpp"
 
 namespace vor2vop::fuzzing {
 
@@ -24,15 +21,5 @@ namespace vor2vop::fuzzing {
     std::fflush(stderr);
     std::abort();
 }
-
-class keeping_console final : public console {
-public:
-    void print(std::string_view text) override { out += text; }
-    void complain(std::string_view subject, std::string_view what) override {
-        err += std::string(subject) + ": " + std::string(what) + "\n";
-    }
-    std::string out;
-    std::string err;
-};
 
 }  // namespace vor2vop::fuzzing

@@ -137,7 +137,8 @@ expected_song expect_conversion(std::span<const std::uint8_t> data) {
     }
     e.orders.assign(orders.begin(), orders.begin() + e.order_count);
 
-    // Every block must begin within the first 65536 paragraphs.
+    // Every block must begin within the first 65536 paragraphs. A record of
+    // type 1 points at the paragraph where its sample block begins.
     std::uint32_t end = round_up(64 + 2u * e.pattern_count) + round_up(2u * e.instrument_count) +
                         round_up(32 + 5u * e.order_count) + 80u * e.instrument_count;
     bool fits = true;
@@ -148,6 +149,7 @@ expected_song expect_conversion(std::span<const std::uint8_t> data) {
     for (std::size_t i = 0; i < e.instrument_count; ++i) {
         if (e.records[i][0] != 1) continue;
         fits = fits && round_up(end) / 16 <= 0xFFFF;
+        put16(e.records[i], 14, round_up(end) / 16);
         end = round_up(end) + static_cast<std::uint32_t>(e.samples[i].size());
     }
     if (!fits) e.result = outcome::does_not_fit;

@@ -12,21 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "io/console.hpp"
+#include "io/recording_console.hpp"
 #include "song/song.hpp"
 
 namespace vor2vop::testing {
 
 // Records what the program prints, standard output and diagnostics apart.
-class recording_console final : public console {
-public:
-    void print(std::string_view text) override { out += text; }
-    void complain(std::string_view subject, std::string_view what) override {
-        err += std::string(subject) + ": " + std::string(what) + "\n";
-    }
-    std::string out;
-    std::string err;
-};
+using vor2vop::recording_console;
 
 // A fresh folder, removed with everything in it when the object goes.
 class scratch_dir {
