@@ -20,21 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::as_ordinary_user;
 using testing::read_file;
+using testing::run_result;
 using testing::recording_console;
 using testing::scratch_dir;
 using testing::write_file;
 
-struct run_result {
-    int status;
-    std::string out, err;
-};
-
-run_result run(const std::string& argument) {
-    recording_console console;
-    const std::vector<std::string> args = {"vor2vop", argument};
-    const int status = run_conversion(args, console);
-    return {status, console.out, console.err};
-}
+run_result run(const std::string& argument) { return testing::run_program(run_conversion, "vor2vop", {argument}); }
 
 const std::vector<std::uint8_t> old_output = {'o', 'l', 'd', ' ', 'V', 'O', 'P'};
 

@@ -87,6 +87,13 @@ loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
     return loaded;
 }
 
+run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args) {
+    recording_console console;
+    args.insert(args.begin(), program);
+    const int status = entry(args, console);
+    return {status, console.out, console.err};
+}
+
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
 }

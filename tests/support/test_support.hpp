@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,15 @@ struct loaded_source {
     recording_console console;
 };
 loaded_source load_source(const std::vector<std::uint8_t>& bytes);
+
+// What one run of a program's entry printed and returned.
+struct run_result {
+    int status = 0;
+    std::string out, err;
+};
+using program_entry = int (*)(std::span<const std::string> args, console& out);
+// Runs entry with the program name before args, recording its output.
+run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args);
 
 // Reads a little-endian u16 or u32 at offset.
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);

@@ -9,20 +9,12 @@ namespace vor2vop {
 namespace {
 
 using testing::read_file;
-using testing::recording_console;
+using testing::run_result;
 using testing::scratch_dir;
 using testing::write_file;
 
-struct run_result {
-    int status;
-    std::string out, err;
-};
-
 run_result run(std::vector<std::string> args) {
-    recording_console console;
-    args.insert(args.begin(), "vopdump");
-    const int status = run_vopdump(args, console);
-    return {status, console.out, console.err};
+    return testing::run_program(run_vopdump, "vopdump", std::move(args));
 }
 
 class Vopdump : public ::testing::Test {

@@ -101,13 +101,7 @@ int main(int argc, char** argv) {
     std::copy(std::begin(order), std::end(order), source.orders.begin());
 
     const std::vector<std::uint8_t> bytes = build_vor(source);
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
+    if (!vor2vop::tools::write_bytes(argv[1], bytes)) {
         std::perror(argv[1]);
         return 1;
     }

@@ -10,13 +10,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::uint8_t> bytes = vor2vop::tools::build_vor(vor2vop::tools::largest_song());
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
+    if (!vor2vop::tools::write_bytes(argv[1], bytes)) {
         std::perror(argv[1]);
         return 1;
     }

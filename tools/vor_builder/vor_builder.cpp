@@ -1,6 +1,7 @@
 #include "vor_builder.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vor2vop::tools {
 
@@ -63,6 +64,13 @@ std::vector<std::uint8_t> build_vor(const vor_source& source) {
         put_u16(out, at + 24, in.speed);
     }
     return out;
+}
+
+bool write_bytes(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace vor2vop::tools

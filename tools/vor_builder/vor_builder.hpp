@@ -62,4 +62,7 @@ std::array<std::uint8_t, N> name_field(std::string_view text) {
 // next paragraph boundary, with its entry's data paragraph and length set.
 std::vector<std::uint8_t> build_vor(const vor_source& source);
 
+// Writes bytes to path; false, with errno set, when that fails.
+bool write_bytes(const char* path, const std::vector<std::uint8_t>& bytes);
+
 }  // namespace vor2vop::tools
