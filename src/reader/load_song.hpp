@@ -24,6 +24,9 @@ inline constexpr std::size_t vor_order_list_bytes = 128;
 inline constexpr std::size_t vor_patterns_at = 1168;
 inline constexpr std::size_t vor_pattern_bytes = 1024;
 inline constexpr std::size_t vor_channels = 4;
+// Source cell values that mean "nothing here".
+inline constexpr std::uint8_t vor_no_note = 254;
+inline constexpr std::uint8_t vor_no_volume = 65;
 
 // Reads the file at path into s, which must be in its initial state with its
 // scratch buffer allocated. Standard output gets only the out-of-memory texts;

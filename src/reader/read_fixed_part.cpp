@@ -50,6 +50,10 @@ instrument_record instrument_from_entry(std::span<const std::uint8_t, vor_instru
         record.type = 1;
         return record;
     }
+    return empty_instrument_record();
+}
+
+instrument_record empty_instrument_record() {
     instrument_record empty;
     empty.volume = 64;
     empty.c_speed = 8192;

@@ -7,21 +7,16 @@
 
 namespace vor2vop {
 
-namespace {
-constexpr std::uint8_t no_volume_in_source = 65;
-constexpr std::uint8_t no_note_in_source = 254;
-}  // namespace
-
 cell cell_from_source(int b0, int b1, int b2, int b3) {
     cell c;
-    c.note = b0 == end_of_file || b0 == no_note_in_source ? 255 : static_cast<std::uint8_t>(b0);
+    c.note = b0 == end_of_file || b0 == vor_no_note ? 255 : static_cast<std::uint8_t>(b0);
     // A missing b1 gives no instrument but sets the low volume bits; a missing
     // b2 sets the high volume bits and gives command 15.
     const int volume_low = b1 == end_of_file ? 0x07 : (b1 & 0x07);
     const int volume_high = b2 == end_of_file ? 0xF8 : ((b2 >> 1) & 0xF8);
     c.instrument = b1 == end_of_file ? 0 : static_cast<std::uint8_t>(b1 >> 3);
     c.volume = static_cast<std::uint8_t>(volume_low | volume_high);
-    if (c.volume == no_volume_in_source) c.volume = 255;
+    if (c.volume == vor_no_volume) c.volume = 255;
     c.command = static_cast<std::uint8_t>(b2 & 0x0F);
     c.info = static_cast<std::uint8_t>(b3 & 0xFF);
     return c;

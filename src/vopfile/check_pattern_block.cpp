@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codec/packed_pattern.hpp"
+#include "reader/load_song.hpp"
 #include "song/little_endian.hpp"
 #include "writer/vop_layout.hpp"
 
@@ -13,11 +14,8 @@ namespace vor2vop {
 namespace {
 
 // Values that the VOR reader never puts in a cell.
-constexpr std::size_t vor_channels_in_grid = 4;
 constexpr std::uint8_t largest_vor_instrument = 31;
 constexpr std::uint8_t largest_vor_command = 15;
-constexpr std::uint8_t vor_no_note = 254;
-constexpr std::uint8_t vor_no_volume = 65;
 
 bool volume_from_vor(std::uint8_t volume) {
     // 0..127 as the source states it (65 becomes 255), 248 and up where the
@@ -107,7 +105,7 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
             });
         }
         previous_channel = channel;
-        if (static_cast<std::size_t>(channel) >= vor_channels_in_grid) {
+        if (static_cast<std::size_t>(channel) >= vor_channels) {
             tally.note(high_channel, block_at + flag_at, [&] { return record_name() + ": channel " + std::to_string(channel) +
                                                              " is used; VOR songs have channels 0 to 3"; });
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "reader/read_fixed_part.hpp"
 #include "song/little_endian.hpp"
 
 namespace vor2vop {
@@ -11,14 +12,6 @@ namespace {
 
 constexpr std::uint32_t largest_vor_field = 0xFFFF;  // the VOR entry's fields are 16 bits
 constexpr std::uint32_t vor_no_loop = 0xFFFF;
-
-// The reader's empty record: zero except volume 64 and speed 8192.
-std::array<std::uint8_t, instrument_record_bytes> empty_record() {
-    std::array<std::uint8_t, instrument_record_bytes> bytes{};
-    bytes[28] = 64;
-    store_u32(std::span(bytes).subspan(32), 8192);
-    return bytes;
-}
 
 }  // namespace
 
@@ -29,7 +22,7 @@ void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, 
     const instrument_record r = decode_record(bytes);
 
     if (r.type == 0) {
-        const auto empty = empty_record();
+        const auto empty = encode_record(empty_instrument_record());
         for (std::size_t k = 0; k < empty.size(); ++k) {
             if (k == record_data_para_at || k == record_data_para_at + 1) continue;
             if (in[k] != empty[k]) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "reader/load_song.hpp"
 #include "song/instrument_record.hpp"
 #include "song/little_endian.hpp"
 #include "vopfile/check_pattern_block.hpp"
@@ -16,7 +17,6 @@ namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t vor_instrument_slots = 31;
 constexpr std::size_t vor_largest_order_count = 129;  // 128 entries and the closing 255
 constexpr std::uint8_t vor_no_order = 99;
 constexpr std::uint32_t no_paragraph = std::numeric_limits<std::uint32_t>::max();
@@ -124,7 +124,7 @@ bool layout_check::check_header_values(const vop_header& h) {
     count(vop_order_count_at, "order", h.order_count, 2, order_capacity);
     if (!counts_usable) return false;
 
-    if (h.instrument_count > vor_instrument_slots) {
+    if (h.instrument_count > vor_instrument_count) {
         problems_.warning(vop_instrument_count_at, "the header counts " + std::to_string(h.instrument_count) +
                                                        " instruments; VOR songs have 31");
     }
@@ -206,7 +206,7 @@ void layout_check::run() {
         check_record(bytes, i, record_at, problems_);
         records.push_back(decode_record(bytes));
         if (records.back().type == 1 && first_sample_para == no_paragraph) first_sample_para = records.back().data_para;
-        if (records.back().type == 1 && i >= vor_instrument_slots) {
+        if (records.back().type == 1 && i >= vor_instrument_count) {
             problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have 31 instruments");
         }
     }
