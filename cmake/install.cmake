@@ -1,0 +1,40 @@
+# Install rules: the programs, the library with its headers, a CMake package
+# (find_package(vor2vop CONFIG)), a pkg-config file, and the helper that
+# converts songs in a consumer's build.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VOR2VOP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vor2vop)
+
+install(TARGETS vor2vop vopdump EXPORT vor2vop_targets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+install(TARGETS vor2vop_core vor2vop_vopfile EXPORT vor2vop_targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vor2vop
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(EXPORT vor2vop_targets NAMESPACE vor2vop:: FILE vor2vopTargets.cmake
+  DESTINATION ${VOR2VOP_CMAKE_DIR} COMPONENT development)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vor2vopConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/vor2vopConfig.cmake INSTALL_DESTINATION ${VOR2VOP_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vor2vopConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vor2vopConfig.cmake ${PROJECT_BINARY_DIR}/vor2vopConfigVersion.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/vor2vop_convert_songs.cmake
+  DESTINATION ${VOR2VOP_CMAKE_DIR} COMPONENT development)
+
+# pkg-config: paths relative to the prefix the file is installed under.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VOR2VOP_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(VOR2VOP_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VOR2VOP_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(VOR2VOP_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vor2vop.pc.in ${PROJECT_BINARY_DIR}/vor2vop.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vor2vop.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

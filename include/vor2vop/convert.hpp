@@ -1,0 +1,63 @@
+// Converting a VOR song into a VOP file, from a file to a file or from bytes
+// to bytes. Every call works on its own song and its own files, changes no
+// process-wide state, and may run concurrently with other calls on other
+// inputs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vor2vop/messages.hpp"
+
+namespace vor2vop {
+
+enum class conversion_outcome {
+    converted,     // the output is complete and in place
+    load_failed,   // the source was refused or could not be read; nothing written
+    save_failed,   // the output could not be written; an existing one is untouched
+    sink_failed,   // a progress text could not be delivered (see output_written)
+};
+
+struct [[nodiscard]] conversion_result {
+    conversion_outcome outcome = conversion_outcome::converted;
+    int load_code = 0;            // the reader's result: 0, or negative after load_failed
+    bool output_written = false;  // the output is in place (also when only "Done!" was lost)
+
+    bool converted() const { return outcome == conversion_outcome::converted; }
+};
+
+// The source name the program reads for a command-line argument: ".VOR" is
+// appended when the name's last component has no '.' after its first
+// character.
+[[nodiscard]] std::string source_name_for(std::string_view argument);
+
+// The output name for a source name: cut at that same '.', then ".VOP".
+[[nodiscard]] std::string output_name_for(std::string_view source_name);
+
+// Converts the VOR file at source_path into output_path, as the program does:
+// "Loading SOURCE... ", "Saving OUTPUT... " and "Done!\n" as progress, the
+// reader's warnings, and one error on failure, all to sink. The output is
+// written under a temporary name beside it and renamed into place only when
+// complete; a song that does not fit is refused before any file is created,
+// and an output naming the source itself is refused. On any failure an
+// existing output is untouched and no temporary is left.
+conversion_result convert_file(const std::string& source_path, const std::string& output_path,
+                               message_sink& sink);
+
+struct [[nodiscard]] bytes_conversion {
+    conversion_result result;
+    std::string output_name;        // output_name_for(display_name)
+    std::vector<std::uint8_t> vop;  // the whole VOP file when result.converted(), else empty
+};
+
+// Converts a VOR song held in memory, touching no file: the messages are the
+// program's for a source named display_name (whose output is named by
+// output_name_for), and vop holds every byte the program would write. The
+// sample pass reads from source as it would from the file's second opening.
+bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
+                               message_sink& sink);
+
+}  // namespace vor2vop

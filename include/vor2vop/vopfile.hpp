@@ -1,0 +1,78 @@
+// Reading VOP files back: the strict check, the song a file holds, the
+// comparison with the VOR song it came from, and the views vopdump prints.
+// Every call reads only the bytes it is given, whatever they hold.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vor2vop/messages.hpp"
+#include "vor2vop/song.hpp"
+
+namespace vor2vop {
+
+// One finding of the check, at the byte offset where it shows. An error makes
+// the file not well formed; a warning marks what the format allows but no
+// converted VOR song holds (a fifth channel, command 16, ...).
+struct vop_problem {
+    std::size_t offset = 0;
+    std::string what;
+    bool warning = false;
+
+    friend bool operator==(const vop_problem&, const vop_problem&) = default;
+};
+
+// Every problem of file, ordered by offset: the file must be exactly what the
+// converter writes for some VOR song. A file that is not a VOP file at all
+// gives one problem saying so.
+[[nodiscard]] std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file);
+
+[[nodiscard]] bool has_errors(const std::vector<vop_problem>& problems);
+
+// The song a VOP file holds, read as a player finds its parts. Absent, with
+// the reason in problem, when a count, table or block does not fit the file.
+struct [[nodiscard]] vop_reading {
+    std::unique_ptr<song> the_song;
+    std::string problem;
+
+    explicit operator bool() const { return the_song != nullptr; }
+};
+vop_reading read_vop(std::span<const std::uint8_t> file);
+
+// One block of a VOP file where the layout puts it.
+struct vop_block {
+    std::string what;  // "header", "pattern pointers", "instrument pointers", "order block",
+                       // "records", "pattern N", "sample N" (N as vopdump counts them)
+    std::uint32_t paragraph = 0;
+    std::uint32_t bytes = 0;
+};
+
+// The blocks of a well-formed file in file order; empty when the check finds
+// an error.
+[[nodiscard]] std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file);
+
+// What vopdump shows of a file.
+enum class vop_view { summary, pattern, all_patterns };
+
+// Does what vopdump does for the file named display_name: every problem of
+// the check as an error or warning message (subject display_name, with its
+// offset), then, for a well-formed file, the view as progress text. Returns
+// vopdump's exit status: 0 for a well-formed file, 1 otherwise (also for a
+// pattern the file does not hold).
+[[nodiscard]] int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view,
+                              unsigned pattern, message_sink& sink);
+
+// Does what vopdump --compare does: checks the VOP file, reads the VOR source
+// as the converter does (its warnings as messages), and gives "A and B hold
+// the same song" or the differences as progress text. Returns 0 for the same
+// song, 1 otherwise.
+[[nodiscard]] int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
+                                  std::span<const std::uint8_t> output, std::string_view output_name,
+                                  message_sink& sink);
+
+}  // namespace vor2vop
