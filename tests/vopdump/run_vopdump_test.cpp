@@ -130,6 +130,10 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
     EXPECT_NE(help.out.find("--compare SONG.VOR SONG.VOP"), std::string::npos);
+    const run_result short_help = run({"-h"});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.err, "");
+    EXPECT_EQ(short_help.out, help.out);
 
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -141,6 +145,7 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
         {{"--pattern", "1"}, ": --pattern takes a pattern number and a file; see vopdump --help\n"},
         {{"--compare", "A.VOR"}, ": --compare takes a VOR file and a VOP file; see vopdump --help\n"},
         {{"A.VOP", "B.VOP"}, ": one file at a time; see vopdump --help\n"},
+        {{"-h", "A.VOP"}, ": -h takes no operand; see vopdump --help\n"},
     };
     for (const auto& [args, err] : mistakes) {
         const run_result r = run(args);
