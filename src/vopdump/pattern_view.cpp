@@ -5,24 +5,16 @@
 
 #include "codec/packed_pattern.hpp"
 #include "vopdump/text_columns.hpp"
+#include "vopfile/note_name.hpp"
 
 namespace vor2vop {
 
 namespace {
-constexpr std::array<const char*, 12> semitones = {"C-", "C#", "D-", "D#", "E-", "F-",
-                                                   "F#", "G-", "G#", "A-", "A#", "B-"};
 constexpr std::size_t cell_width = 15;
 }  // namespace
 
-std::string note_text(std::uint8_t note) {
-    if (note == empty_cell.note) return "...";
-    const unsigned semitone = note & 0x0F;
-    if (semitone >= semitones.size()) return std::string("x").append(hex(note, 2));
-    return semitones[semitone] + hex(note >> 4, 1);
-}
-
 std::string cell_text(const cell& c) {
-    std::string text = note_text(c.note) + ' ';
+    std::string text = note_name(c.note) + ' ';
     text += c.instrument == empty_cell.instrument
                 ? std::string("..")
                 : std::string(c.instrument < 10 ? "0" : "").append(std::to_string(c.instrument));

@@ -10,14 +10,10 @@
 
 namespace vor2vop {
 
-// "C-4", "C#4" ... "B-4": semitone from the low four bits, octave (one hex
-// digit) from the high four; "x4C" when the low bits are 12 or more; "..." for
-// no note (255).
-std::string note_text(std::uint8_t note);
-
-// One cell, 15 characters for the values a VOR song gives: note, instrument
-// (decimal), volume (decimal), command (hexadecimal) and info (two
-// hexadecimal digits), empty fields as dots: "C-4 01  48 1 06", "... .. ... . ..".
+// One cell, 15 characters for the values a VOR song gives: note (its
+// note_name), instrument (decimal), volume (decimal), command (hexadecimal)
+// and info (two hexadecimal digits), empty fields as dots: "C-4 01  48 1 06",
+// "... .. ... . ..".
 std::string cell_text(const cell& c);
 
 // Pattern j of s, header line and 64 row lines, each ending in a newline.

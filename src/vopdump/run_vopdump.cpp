@@ -33,7 +33,7 @@ constexpr const char* help_text =
     "  --patterns FILE.VOP      show every pattern\n"
     "  --compare SONG.VOR SONG.VOP\n"
     "                           tell whether the VOP file holds the same song as the VOR file\n"
-    "  --help                   show this text\n"
+    "  -h, --help               show this text\n"
     "  --version                show the version\n"
     "\n"
     "Problems go to standard error as 'vopdump: FILE: offset N: what', and the exit\n"
@@ -134,8 +134,8 @@ int run_vopdump(std::span<const std::string> args, console& out) {
     const std::string& first = rest[0];
     auto expect_operands = [&](std::size_t n) { return rest.size() == n + 1; };
 
-    if (first == "--help") {
-        if (!expect_operands(0)) return refuse("--help takes no operand", out);
+    if (first == "--help" || first == "-h") {
+        if (!expect_operands(0)) return refuse(first + " takes no operand", out);
         out.print(std::string(vopdump_usage_text) + "\n" + help_text);
         return exit_ok;
     }

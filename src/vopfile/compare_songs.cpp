@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codec/packed_pattern.hpp"
+#include "vopfile/note_name.hpp"
 #include "writer/vop_layout.hpp"
 
 namespace vor2vop {
@@ -86,18 +87,18 @@ void compare_cells(std::size_t j, const cell_grid& x, const cell_grid& y, differ
                 std::string text = "pattern " + std::to_string(j) + ", row " + std::to_string(row) + ", channel " +
                                    std::to_string(channel) + ":";
                 const char* separator = " ";
-                auto field = [&](const char* name, std::uint8_t u, std::uint8_t v) {
+                auto field = [&](const char* name, std::uint8_t u, std::uint8_t v, auto shown) {
                     if (u == v) return;
                     text += separator;
-                    text += std::string(name) + " " + std::to_string(u) + " in the source, " + std::to_string(v) +
-                            " in the output";
+                    text += std::string(name) + " " + shown(u) + " in the source, " + shown(v) + " in the output";
                     separator = "; ";
                 };
-                field("note", p.note, q.note);
-                field("instrument", p.instrument, q.instrument);
-                field("volume", p.volume, q.volume);
-                field("command", p.command, q.command);
-                field("info", p.info, q.info);
+                auto number = [](std::uint8_t value) { return std::to_string(value); };
+                field("note", p.note, q.note, note_name);
+                field("instrument", p.instrument, q.instrument, number);
+                field("volume", p.volume, q.volume, number);
+                field("command", p.command, q.command, number);
+                field("info", p.info, q.info, number);
                 return text;
             });
         }

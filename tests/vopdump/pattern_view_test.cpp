@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "vop_fixtures.hpp"
+#include "vopfile/note_name.hpp"
 
 namespace vor2vop {
 namespace {
@@ -14,7 +15,7 @@ TEST(PatternView, NotesReadAsSemitoneAndOctave) {
         {0x00, "C-0"}, {0x40, "C-4"}, {0x41, "C#4"}, {0x42, "D-4"}, {0x46, "F#4"}, {0x4B, "B-4"},
         {0xA3, "D#A"}, {0x4C, "x4C"}, {0x0F, "x0F"}, {254, "xFE"}, {255, "..."},
     };
-    for (const auto& [note, text] : table) EXPECT_EQ(note_text(note), text) << int(note);
+    for (const auto& [note, text] : table) EXPECT_EQ(note_name(note), text) << int(note);
 }
 
 TEST(PatternView, CellsShowEveryFieldOrDots) {

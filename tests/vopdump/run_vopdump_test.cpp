@@ -93,6 +93,21 @@ TEST_F(Vopdump, ComparesTheSourceWithItsConversion) {
                                                            "  tempo: 97 in the source, 96 in the output\n");
 }
 
+TEST_F(Vopdump, CompareNamesNotesAsThePatternViewDoes) {
+    tools::vor_source source = testing::small_source();
+    tools::set_source_cell(source.patterns[0], 0, 0, tools::source_cell(0x47, 1, tools::source_no_volume, 0, 0));
+    tools::set_source_cell(source.patterns[0], 63, 2, tools::source_cell(tools::source_no_note, 3, 64, 4, 0x0F));
+    tools::set_source_cell(source.patterns[1], 10, 0, tools::source_cell(0x4C, 3, 20, 0, 0));
+    write_file(vor_path(), tools::build_vor(source));
+    const run_result r = run({"--compare", vor_path(), vop_path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, vor_path() + " and " + vop_path() + " differ in 3 places:\n"
+                     "  pattern 0, row 0, channel 0: note G-4 in the source, C-4 in the output\n"
+                     "  pattern 0, row 63, channel 2: note ... in the source, D-3 in the output\n"
+                     "  pattern 1, row 10, channel 0: note x4C in the source, G-3 in the output\n");
+}
+
 TEST_F(Vopdump, CompareChecksTheOutputAndReadsTheSourceAsTheConverterDoes) {
     std::vector<std::uint8_t> f = read_file(vop_path());
     f.push_back(0);
@@ -130,6 +145,10 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
     EXPECT_NE(help.out.find("--compare SONG.VOR SONG.VOP"), std::string::npos);
+    const run_result short_help = run({"-h"});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.err, "");
+    EXPECT_EQ(short_help.out, help.out);
 
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -141,6 +160,7 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
         {{"--pattern", "1"}, ": --pattern takes a pattern number and a file; see vopdump --help\n"},
         {{"--compare", "A.VOR"}, ": --compare takes a VOR file and a VOP file; see vopdump --help\n"},
         {{"A.VOP", "B.VOP"}, ": one file at a time; see vopdump --help\n"},
+        {{"-h", "A.VOP"}, ": -h takes no operand; see vopdump --help\n"},
     };
     for (const auto& [args, err] : mistakes) {
         const run_result r = run(args);
