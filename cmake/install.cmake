@@ -1,6 +1,8 @@
-# Install rules: the programs, the library with its headers, a CMake package
-# (find_package(vor2vop CONFIG)), a pkg-config file, and the helper that
-# converts songs in a consumer's build.
+# Install rules. For users (component "programs", what the Debian package
+# holds): the two programs, their manual pages, the README and the example
+# song. For programmers (component "development"): the library with its
+# headers, a CMake package (find_package(vor2vop CONFIG)) with the helper that
+# converts songs in a consumer's build, and a pkg-config file.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -38,3 +40,10 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vor2vop.pc.in ${PROJECT_BINARY_DIR}/vor2vop.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vor2vop.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+install(FILES ${PROJECT_BINARY_DIR}/examples/MELODY.VOR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+  COMPONENT programs)
+
+include(${PROJECT_SOURCE_DIR}/packaging/package.cmake)

@@ -4,6 +4,9 @@
 # lintian's overrides), added by finish-package.cmake once CPack has staged
 # the files.
 set(CPACK_GENERATOR DEB)
+# The package is for users of the programs; the library and its headers are
+# installed by cmake --install.
+set(CPACK_COMPONENTS_ALL programs)
 set(CPACK_PACKAGE_NAME vor2vop)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter of VOR music modules into VOP files, and their checker")
 set(CPACK_PACKAGE_DESCRIPTION
