@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { serve, launchChromium } from './browser.mjs';
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -119,9 +119,9 @@ async function shownBlocks(page) {
   })));
 }
 
-async function waitUntilDone(page) {
+async function waitUntilDone(page, label) {
   await page.waitForSelector('body[data-state="done"], body[data-state="failed"]', { timeout: step });
-  check('the page finished without a failure', await page.$eval('body', (b) => b.dataset.state), 'done');
+  check(`${label}: the page finished without a failure`, await page.$eval('body', (b) => b.dataset.state), 'done');
 }
 
 // Drops a file on the page as a user dragging it in from the desktop would.
@@ -151,7 +151,7 @@ async function checkInspection(page, label, name, folder) {
 async function convertCase(page, label, c) {
   const native = run('vor2vop', [c.name], c.folder);
   await page.setInputFiles('#file', c.file);
-  await waitUntilDone(page);
+  await waitUntilDone(page, label);
   check(`${label}: standard output is the program's`, await shownText(page, 'convert-out'), native.out);
   check(`${label}: standard error is the program's`, await shownText(page, 'convert-err'), native.err);
   const offered = await page.isVisible('#download');
@@ -183,12 +183,23 @@ try {
   await page.waitForSelector('body[data-state="ready"]', { timeout: step });
   await page.screenshot({ path: path.join(screenshots, 'ready.png') });
 
+  // The page opens straight from the disk as well: its module is embedded.
+  const fromDisk = await context.newPage();
+  await fromDisk.goto(pathToFileURL(path.join(pageFolder, 'index.html')).href, { timeout: step });
+  await fromDisk.waitForSelector('body[data-state="ready"], body[data-state="failed"]', { timeout: step });
+  check('the page opened from the disk starts the converter', await fromDisk.$eval('body', (b) => b.dataset.state),
+    'ready');
+  await fromDisk.close();
+
   // The file chooser is the first stop of the keyboard.
   await page.keyboard.press('Tab');
   check('the keyboard reaches the file chooser first', await page.evaluate(() => document.activeElement.id), 'file');
 
   await convertCase(page, 'example song', cases.melody);
   await page.screenshot({ path: path.join(screenshots, 'converted.png'), fullPage: true });
+  await page.setViewportSize({ width: 720, height: 1280 });
+  await page.screenshot({ path: path.join(screenshots, 'overview.png') });
+  await page.setViewportSize({ width: 1000, height: 900 });
   // The pattern list, worked from the keyboard.
   await page.focus('#pattern-choice');
   await page.keyboard.press('ArrowDown');
@@ -203,7 +214,7 @@ try {
 
   // A VOP file, dropped rather than chosen.
   await drop(page, cases.vop.name, readFileSync(cases.vop.file));
-  await waitUntilDone(page);
+  await waitUntilDone(page, 'VOP file');
   check('VOP file: nothing is offered for download', await page.isVisible('#download'), false);
   await checkInspection(page, 'VOP file', cases.vop.name, cases.vop.folder);
   await page.screenshot({ path: path.join(screenshots, 'vop-file.png'), fullPage: true });
@@ -212,7 +223,7 @@ try {
   // program texts scroll within their boxes.
   await page.setViewportSize({ width: 360, height: 740 });
   await page.setInputFiles('#file', cases.melody.file);
-  await waitUntilDone(page);
+  await waitUntilDone(page, 'example song at 360 px');
   check('at 360 px the page is no wider than the screen',
     await page.evaluate(() => document.documentElement.scrollWidth), 360);
   await page.screenshot({ path: path.join(screenshots, 'phone.png'), fullPage: true });
