@@ -25,7 +25,7 @@ std::array<std::uint8_t, instrument_record_bytes> encode_record(const instrument
     std::array<std::uint8_t, instrument_record_bytes> bytes{};
     const std::span<std::uint8_t> out{bytes};
     bytes[type_at] = record.type;
-    std::ranges::copy(record.file_name, out.begin() + file_name_at);
+    std::copy(record.file_name.begin(), record.file_name.end(), out.begin() + file_name_at);
     store_u16(out.subspan(data_para_at), record.data_para);
     store_u32(out.subspan(length_at), record.length);
     store_u32(out.subspan(loop_start_at), record.loop_start);
@@ -34,7 +34,7 @@ std::array<std::uint8_t, instrument_record_bytes> encode_record(const instrument
     bytes[disk_at] = record.disk;
     bytes[flags_at] = record.flags;
     store_u32(out.subspan(c_speed_at), record.c_speed);
-    std::ranges::copy(record.sample_name, out.begin() + sample_name_at);
+    std::copy(record.sample_name.begin(), record.sample_name.end(), out.begin() + sample_name_at);
     return bytes;
 }
 

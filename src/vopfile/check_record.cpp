@@ -65,9 +65,9 @@ void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, 
     if (r.c_speed > largest_vor_field) {
         problems.error(record_at + 32, name + " has a speed of " + std::to_string(r.c_speed) + "; it is at most 65535");
     }
-    const auto mismatch = std::ranges::mismatch(r.file_name, r.sample_name);
-    if (mismatch.in1 != r.file_name.end()) {
-        const auto k = static_cast<std::size_t>(mismatch.in1 - r.file_name.begin());
+    const auto mismatch = std::mismatch(r.file_name.begin(), r.file_name.end(), r.sample_name.begin());
+    if (mismatch.first != r.file_name.end()) {
+        const auto k = static_cast<std::size_t>(mismatch.first - r.file_name.begin());
         problems.error(record_at + 1 + k, name + ": byte " + std::to_string(k) +
                                               " of its file name differs from its sample name");
     }

@@ -306,12 +306,13 @@ std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file) {
     layout_check check(file, problems);
     check.run();
     check.judge_pointers();
-    std::ranges::stable_sort(problems.items, {}, &vop_problem::offset);
+    std::stable_sort(problems.items.begin(), problems.items.end(),
+                     [](const vop_problem& a, const vop_problem& b) { return a.offset < b.offset; });
     return std::move(problems.items);
 }
 
 bool has_errors(const std::vector<vop_problem>& problems) {
-    return std::ranges::any_of(problems, [](const vop_problem& p) { return !p.warning; });
+    return std::any_of(problems.begin(), problems.end(), [](const vop_problem& p) { return !p.warning; });
 }
 
 }  // namespace vor2vop

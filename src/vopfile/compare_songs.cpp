@@ -31,7 +31,7 @@ public:
     template <std::size_t N>
     void bytes(const std::string& name, const std::array<std::uint8_t, N>& source,
                const std::array<std::uint8_t, N>& output) {
-        const auto [s, o] = std::ranges::mismatch(source, output);
+        const auto [s, o] = std::mismatch(source.begin(), source.end(), output.begin());
         if (s == source.end()) return;
         const auto k = static_cast<std::size_t>(s - source.begin());
         field(name + " byte " + std::to_string(k), *s, *o);
@@ -127,7 +127,7 @@ void compare_patterns(const song& a, const song& b, difference_log& log) {
         compare_cells(j, *x, *y, log);
         const auto packed_a = a.packed_pattern(j);
         const auto packed_b = b.packed_pattern(j);
-        if (log.total() == before && !std::ranges::equal(packed_a, packed_b)) {
+        if (log.total() == before && !std::equal(packed_a.begin(), packed_a.end(), packed_b.begin(), packed_b.end())) {
             log.add([&] {
                 return name + ": the same cells, packed differently (" + std::to_string(packed_a.size()) +
                        " bytes in the source, " + std::to_string(packed_b.size()) + " in the output)";
