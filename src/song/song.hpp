@@ -47,8 +47,6 @@ struct order_entry {
     std::array<std::uint8_t, 4> reserved{};
 };
 
-inline constexpr std::size_t order_entry_bytes = 5;
-
 struct header_image {
     std::array<std::uint8_t, 20> song_name{};
     std::array<std::uint8_t, 8> tracker_name{};

@@ -5,22 +5,19 @@
 #include <string>
 
 #include "codec/packed_pattern.hpp"
-#include "reader/load_song.hpp"
+#include "format/vop_format.hpp"
+#include "format/vor_format.hpp"
 #include "song/little_endian.hpp"
-#include "writer/vop_layout.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-// Values that the VOR reader never puts in a cell.
-constexpr std::uint8_t largest_vor_instrument = 31;
-constexpr std::uint8_t largest_vor_command = 15;
-
 bool volume_from_vor(std::uint8_t volume) {
     // 0..127 as the source states it (65 becomes 255), 248 and up where the
     // source ended inside a cell.
-    return (volume <= 127 && volume != vor_no_volume) || volume >= 248;
+    return (volume <= vor_largest_volume && volume != vor_no_volume) ||
+           (volume & vor_volume_high_mask) == vor_volume_high_mask;
 }
 
 // Each kind of unusual value is reported once per pattern, at its first
@@ -55,7 +52,7 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
                                  cell_grid& grid, problem_list& problems) {
     pattern_walk walk;
     const std::string name = "pattern " + std::to_string(j);
-    if (!fits(file.size(), block_at, 2)) {
+    if (!fits(file.size(), block_at, packed_length_bytes)) {
         problems.error(file.size(), "the file ends at byte " + std::to_string(file.size()) +
                                         ", where " + name + " should begin");
         return walk;
@@ -72,13 +69,13 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
     };
     unusual_tally tally;
 
-    std::size_t at = 2;
+    std::size_t at = packed_length_bytes;
     std::size_t row = 0;
     int previous_channel = -1;
     while (at < block.size()) {
         const std::size_t flag_at = at;
         const std::uint8_t flag = block[at++];
-        if (flag == 0) {
+        if (flag == row_end) {
             previous_channel = -1;
             if (++row == grid_rows) {
                 walk.walked = at;
@@ -91,10 +88,7 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
         const auto record_name = [&] {
             return name + ", row " + std::to_string(row) + ", channel " + std::to_string(channel);
         };
-        std::size_t length = 1;
-        if (flag & note_group_flag) length += 2;
-        if (flag & volume_flag) length += 1;
-        if (flag & command_group_flag) length += 2;
+        const std::size_t length = packed_record_length(flag);
         if (block.size() - flag_at < length) break;
 
         if (length == 1) fault(flag_at, [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
@@ -119,7 +113,7 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
                 tally.note(note_254, block_at + flag_at,
                            [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
             }
-            if (instrument > largest_vor_instrument) {
+            if (instrument > vor_largest_instrument) {
                 tally.note(high_instrument, block_at + flag_at, [&] { return record_name() + ": instrument " + std::to_string(instrument) +
                                                                     "; VOR songs have instruments 1 to 31"; });
             }
@@ -136,8 +130,8 @@ pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t
         if (flag & command_group_flag) {
             const std::uint8_t command = block[at++];
             const std::uint8_t info = block[at++];
-            if (command == 0 && info == 0) fault(flag_at, [&] { return record_name() + ": the record stores no command and no info"; });
-            if (command > largest_vor_command) {
+            if (command == empty_cell.command && info == empty_cell.info) fault(flag_at, [&] { return record_name() + ": the record stores no command and no info"; });
+            if (command > vor_largest_command) {
                 tally.note(high_command, block_at + flag_at, [&] { return record_name() + ": command " + std::to_string(command) +
                                                                  "; VOR songs have commands 0 to 15"; });
             }

@@ -4,21 +4,20 @@
 #include <limits>
 #include <memory>
 
-#include "reader/load_song.hpp"
+#include "format/vop_format.hpp"
+#include "format/vor_format.hpp"
 #include "song/instrument_record.hpp"
 #include "song/little_endian.hpp"
 #include "vopfile/check_pattern_block.hpp"
 #include "vopfile/check_record.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vopfile/problem_list.hpp"
-#include "vopfile/vop_header.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t vor_largest_order_count = 129;  // 128 entries and the closing 255
-constexpr std::uint8_t vor_no_order = 99;
+constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + 1;  // every entry and the closing 255
 constexpr std::uint32_t no_paragraph = std::numeric_limits<std::uint32_t>::max();
 
 std::string byte_range(std::size_t begin, std::size_t end) {
@@ -26,7 +25,7 @@ std::string byte_range(std::size_t begin, std::size_t end) {
 }
 
 std::string paragraph_text(std::uint32_t para) {
-    return "paragraph " + std::to_string(para) + " (byte " + std::to_string(16 * std::size_t{para}) + ")";
+    return "paragraph " + std::to_string(para) + " (byte " + std::to_string(byte_of(para)) + ")";
 }
 
 // Walks the file in the writer's order, placing each block where the layout
@@ -69,7 +68,7 @@ private:
 };
 
 bool layout_check::place(const std::string& name, std::uint32_t para, std::size_t length) {
-    const std::size_t begin = 16 * std::size_t{para};
+    const std::size_t begin = byte_of(para);
     const std::size_t filler_end = std::min(begin, size());
     expect_zero(problems_, file_, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
     if (!fits(size(), begin, length)) {
@@ -97,20 +96,19 @@ bool layout_check::check_header_values(const vop_header& h) {
                 static constexpr char hex[] = "0123456789ABCDEF";
                 shown += "\\x";
                 shown += hex[b >> 4];
-                shown += hex[b & 15];
+                shown += hex[b & 0x0F];
             }
         }
         problems_.error(vop_signature_at, "the signature is \"" + shown + "\", not \"BOLK\"");
     }
-    claim(vop_table_paras_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
-    expect_zero(problems_, in, 38, 42, "the header");
-    if (in[42] != 64) problems_.error(42, "header byte 42 is " + std::to_string(in[42]) + "; it must be 64");
-    if (load_u16(in.subspan(44)) != 1) {
-        problems_.error(44, "header bytes 44 and 45 hold " + std::to_string(load_u16(in.subspan(44))) +
-                                "; they must hold 1");
+    claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
+    for (const zero_bytes& zeros : vop_header_zeros) expect_zero(problems_, in, zeros.begin, zeros.end, "the header");
+    if (in[vop_fixed_byte_at] != vop_fixed_byte) {
+        problems_.error(vop_fixed_byte_at, "header byte 42 is " + std::to_string(in[vop_fixed_byte_at]) + "; it must be 64");
     }
-    expect_zero(problems_, in, 46, 48, "the header");
-    expect_zero(problems_, in, 54, 60, "the header");
+    if (const std::uint16_t word = load_u16(in.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
+        problems_.error(vop_fixed_word_at, "header bytes 44 and 45 hold " + std::to_string(word) + "; they must hold 1");
+    }
 
     bool counts_usable = true;
     auto count = [&](std::size_t at, const char* what, std::uint32_t value, std::uint32_t low, std::uint32_t high) {
@@ -119,7 +117,7 @@ bool layout_check::check_header_values(const vop_header& h) {
                                 std::to_string(low) + " to " + std::to_string(high));
         counts_usable = false;
     };
-    count(vop_counts_at, "pattern", h.pattern_count, 1, pattern_capacity);
+    count(vop_pattern_count_at, "pattern", h.pattern_count, 1, pattern_capacity);
     count(vop_instrument_count_at, "instrument", h.instrument_count, 1, instrument_capacity);
     count(vop_order_count_at, "order", h.order_count, 2, order_capacity);
     if (!counts_usable) return false;
@@ -181,26 +179,26 @@ void layout_check::run() {
     claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed.order_block_para);
 
     // Pointer tables and order block.
-    if (!place("the pattern pointer table", vop_pattern_table_para, 2u * h.pattern_count)) return;
+    if (!place("the pattern pointer table", vop_pattern_table_para, vop_pointer_bytes * h.pattern_count)) return;
     std::vector<std::uint16_t> pattern_paras(h.pattern_count);
     for (std::size_t j = 0; j < pattern_paras.size(); ++j) {
-        pattern_paras[j] = load_u16(file_.subspan(vop_header_bytes + 2 * j));
+        pattern_paras[j] = load_u16(file_.subspan(vop_pattern_table_at + vop_pointer_bytes * j));
     }
-    if (!place("the instrument pointer table", fixed.instrument_table_para, 2u * h.instrument_count)) return;
-    const std::size_t instrument_table_at = 16 * std::size_t{fixed.instrument_table_para};
-    const std::size_t order_at = 16 * std::size_t{fixed.order_block_para};
+    if (!place("the instrument pointer table", fixed.instrument_table_para, vop_pointer_bytes * h.instrument_count)) return;
+    const std::size_t instrument_table_at = byte_of(fixed.instrument_table_para);
+    const std::size_t order_at = byte_of(fixed.order_block_para);
     if (!place("the order block", fixed.order_block_para, order_block_bytes(h.order_count))) return;
     check_order_block(h, order_at);
 
     // Records.
-    const std::size_t records_at = 16 * std::size_t{fixed.records_para};
+    const std::size_t records_at = byte_of(fixed.records_para);
     if (!place("the records area", fixed.records_para, instrument_record_bytes * h.instrument_count)) return;
     std::vector<instrument_record> records;
     std::uint32_t first_sample_para = no_paragraph;
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const std::size_t record_at = records_at + instrument_record_bytes * i;
-        claim(instrument_table_at + 2 * i, "the record of instrument " + std::to_string(i + 1),
-              load_u16(file_.subspan(instrument_table_at + 2 * i)),
+        claim(instrument_table_at + vop_pointer_bytes * i, "the record of instrument " + std::to_string(i + 1),
+              load_u16(file_.subspan(instrument_table_at + vop_pointer_bytes * i)),
               static_cast<std::uint32_t>(fixed.records_para + vop_record_paras * i));
         const auto bytes = file_.subspan(record_at).first<instrument_record_bytes>();
         check_record(bytes, i, record_at, problems_);
@@ -220,7 +218,7 @@ void layout_check::run() {
     std::uint32_t para = fixed.first_pattern_para;
     for (std::size_t j = 0; j < pattern_paras.size(); ++j) {
         const std::string name = "pattern " + std::to_string(j);
-        claim(vop_header_bytes + 2 * j, name, pattern_paras[j], para);
+        claim(vop_pattern_table_at + vop_pointer_bytes * j, name, pattern_paras[j], para);
         if (pattern_block_is_empty(pattern_paras, j, first_sample_para, size())) {
             if (j == 0 && h.first_pattern_size != 0) {
                 problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
@@ -228,13 +226,13 @@ void layout_check::run() {
                                                                ", but its block is empty");
             }
             if (j + 1 == pattern_paras.size() && j > 0) {
-                problems_.error(vop_header_bytes + 2 * j, name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
+                problems_.error(vop_pattern_table_at + vop_pointer_bytes * j, name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
             } else if (j + 1 < pattern_paras.size()) {
-                problems_.warning(vop_header_bytes + 2 * j, name + " is empty; VOR songs hold every pattern up to their count");
+                problems_.warning(vop_pattern_table_at + vop_pointer_bytes * j, name + " is empty; VOR songs hold every pattern up to their count");
             }
             continue;
         }
-        const std::size_t block_at = 16 * std::size_t{para};
+        const std::size_t block_at = byte_of(para);
         if (!place(name, para, 0)) return;
         const pattern_walk walk = check_pattern_block(file_, block_at, j, *grid_, problems_);
         if (j == 0 && h.first_pattern_size != walk.stated) {
@@ -249,15 +247,15 @@ void layout_check::run() {
         if (walk.walked && *walk.walked != walk.stated) {
             auto meets_next = [&](std::size_t candidate) {
                 const std::size_t end = block_at + candidate;
-                if (j + 1 < pattern_paras.size()) return paragraphs_for(static_cast<std::uint32_t>(end)) == pattern_paras[j + 1];
-                if (first_sample_para != no_paragraph) return paragraphs_for(static_cast<std::uint32_t>(end)) == first_sample_para;
+                if (j + 1 < pattern_paras.size()) return paragraphs_for(end) == pattern_paras[j + 1];
+                if (first_sample_para != no_paragraph) return paragraphs_for(end) == first_sample_para;
                 return end == size();
             };
             if (!meets_next(*walk.walked) && meets_next(walk.stated)) length = walk.stated;
         }
         if (!walk.walked && !fits(size(), block_at, length)) return;  // already reported: the file ends inside
         if (!place(name, para, length)) return;
-        para = paragraphs_for(static_cast<std::uint32_t>(block_at + length));
+        para = static_cast<std::uint32_t>(paragraphs_for(block_at + length));
     }
 
     // Sample blocks, in record order.
@@ -268,7 +266,7 @@ void layout_check::run() {
         claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, para);
         if (r.length > vop_max_block_bytes) return;  // reported with the record; nothing after it can be placed
         if (!place(name, para, r.length)) return;
-        para = paragraphs_for(static_cast<std::uint32_t>(16 * std::size_t{para} + r.length));
+        para = static_cast<std::uint32_t>(paragraphs_for(byte_of(para) + r.length));
     }
 
     if (size() > end_of_blocks_) {
@@ -282,7 +280,7 @@ void layout_check::run() {
 void layout_check::judge_pointers() const {
     for (const pointer_claim& c : claims_) {
         if (c.actual == c.expected) continue;
-        const std::size_t at = 16 * std::size_t{c.actual};
+        const std::size_t at = byte_of(c.actual);
         std::string what = c.name + " is placed at " + paragraph_text(c.actual);
         if (at > size()) {
             what += ", past the end of the file";

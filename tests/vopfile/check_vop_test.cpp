@@ -8,9 +8,9 @@
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
 #include "codec/packed_pattern.hpp"
+#include "format/vop_format.hpp"
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
-#include "vopfile/vop_header.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
