@@ -18,14 +18,14 @@ inline constexpr std::uint32_t unpacked_grid_bytes = grid_cell_count * 5;
 // Packs the grid into out and returns the total length, also stored in out's
 // first two bytes. Returns 0 and writes nothing past out's end when out is too
 // small for this grid (largest_packed_pattern bytes always suffice).
-std::uint16_t pack_pattern(const cell_grid& grid, std::span<std::uint8_t> out);
+[[nodiscard]] std::uint16_t pack_pattern(const cell_grid& grid, std::span<std::uint8_t> out);
 
 // The length pack_pattern would return for the grid, given room enough.
-std::uint16_t packed_size(const cell_grid& grid);
+[[nodiscard]] std::uint16_t packed_size(const cell_grid& grid);
 
 // Rebuilds the grid from a packed pattern, reading nothing outside packed.
 // Every cell is preset to empty; returns 10240 once 64 row ends were read, or
 // 0 when packed ran out first (the grid then holds the rows read so far).
-std::uint32_t unpack_pattern(std::span<const std::uint8_t> packed, cell_grid& grid);
+[[nodiscard]] std::uint32_t unpack_pattern(std::span<const std::uint8_t> packed, cell_grid& grid);
 
 }  // namespace vor2vop

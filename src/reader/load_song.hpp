@@ -18,7 +18,7 @@ inline constexpr int load_too_many_patterns = -4; // more patterns than the song
 // Reads the file at path into s, which must be in its initial state with its
 // scratch buffer allocated. Standard output gets only the out-of-memory texts;
 // problems and warnings go to out.complain with path as the subject.
-int load_song(song& s, const std::string& path, console& out);
+[[nodiscard]] int load_song(song& s, const std::string& path, console& out);
 
 // Test seam: when set, called with the path after the sequential pass has
 // closed the file and before the sample pass opens it again, so that a test

@@ -20,7 +20,9 @@ std::string note_text(std::uint8_t note);
 // hexadecimal digits), empty fields as dots: "C-4 01  48 1 06", "... .. ... . ..".
 std::string cell_text(const cell& c);
 
-// Pattern j of s, header line and 64 row lines, each ending in a newline.
+// Pattern j of s, header line and 64 row lines, each ending in a newline;
+// one line when the pattern is absent or its packed bytes end before the
+// 64th row.
 std::string pattern_view(const song& s, std::size_t j);
 
 }  // namespace vor2vop

@@ -185,9 +185,12 @@ void judge_length(const file_block& block, const std::string& name, const record
         return;
     }
     if (records.faulted()) return;
-    // The stated length must also be what the packer gives for the grid the
-    // rows describe.
-    unpack_pattern(block.bytes.first(*walk.walked), grid);
+    // The walk found 64 row ends, so the unpacker reads them all; should the
+    // two ever disagree, say so rather than judge a partial grid.
+    if (unpack_pattern(block.bytes.first(*walk.walked), grid) != unpacked_grid_bytes) {
+        problems.error(block.at, name + ": its 64 rows do not unpack into a whole grid");
+        return;
+    }
     const std::uint16_t repacked = packed_size(grid);
     if (repacked != walk.stated) {
         problems.error(block.at, name + " is " + std::to_string(walk.stated) + " bytes long, but its cells pack into " +

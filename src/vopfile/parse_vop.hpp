@@ -32,7 +32,7 @@ inline constexpr count_range order_counts{2, order_capacity};
 // table or block does not fit, returns parse_failed with the reason in
 // problem (s may then be partly filled). It does not judge the layout: that
 // is check_vop's work.
-int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem);
+[[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem);
 
 // Whether pattern block j of a file is empty: its paragraph is where the next
 // block begins (the next pattern block, else the first sample block, else the
