@@ -46,6 +46,20 @@ std::string shown_signature(header_bytes header) {
     return shown;
 }
 
+bool fixed_values_hold(header_bytes header) {
+    const auto zero = [&](const zero_bytes& z) {
+        return std::all_of(header.begin() + static_cast<std::ptrdiff_t>(z.begin),
+                           header.begin() + static_cast<std::ptrdiff_t>(z.end), [](std::uint8_t b) { return b == 0; });
+    };
+    return load_u16(header.subspan(vop_pattern_table_para_at)) == vop_pattern_table_para &&
+           header[vop_fixed_byte_at] == vop_fixed_byte && load_u16(header.subspan(vop_fixed_word_at)) == vop_fixed_word &&
+           std::ranges::all_of(vop_header_zeros, zero);
+}
+
+bool looks_like_vor(std::span<const std::uint8_t> file) {
+    return file.size() > vor_version_at && file[vor_type_at] == vor_type && file[vor_version_at] == vor_version;
+}
+
 // Walks the file in the writer's order, placing each block where the layout
 // puts it (derived from the counts and the lengths of the blocks before), and
 // checks every pointer against that place once the whole map is known.
@@ -76,6 +90,7 @@ private:
     bool place(const std::string& name, std::uint32_t para, std::size_t length);
 
     // Each returns false when nothing after it can be placed.
+    bool is_vop_file();
     bool check_header_values(const vop_header& h);
     bool check_tables(const vop_header& h);
     bool check_order_block(const vop_header& h);
@@ -119,13 +134,10 @@ bool layout_check::place(const std::string& name, std::uint32_t para, std::size_
 }
 
 void layout_check::run() {
+    if (!is_vop_file()) return;
     if (size() > vop_max_file_bytes) {
         problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
                                                 " bytes that a VOP file can take");
-    }
-    if (size() < vop_header_bytes) {
-        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + ", inside the 64-byte header");
-        return;
     }
     const vop_header h = decode_header(file_.first<vop_header_bytes>());
     if (!check_header_values(h)) return;
@@ -134,6 +146,24 @@ void layout_check::run() {
         check_sample_blocks()) {
         check_nothing_follows();
     }
+}
+
+// A file is taken for a VOP file when its header has the signature or,
+// failing that, every fixed value of a VOP header. Otherwise one problem
+// says it is not one: a layout worked out from a foreign header would only
+// add noise.
+bool layout_check::is_vop_file() {
+    if (size() < vop_header_bytes) {
+        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) +
+                                    ", inside the 64-byte header");
+        return false;
+    }
+    const header_bytes header = file_.first<vop_header_bytes>();
+    if (has_signature(header) || fixed_values_hold(header)) return true;
+    std::string what = "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+    if (looks_like_vor(file_)) what += "; it looks like a VOR song";
+    problems_.error(0, what);
+    return false;
 }
 
 // The fixed values and the counts; false when a count rules out any layout.
