@@ -14,10 +14,6 @@
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
 
-#ifndef VOPDUMP_VERSION
-#define VOPDUMP_VERSION "1.0.0"
-#endif
-
 namespace vor2vop {
 
 namespace {
