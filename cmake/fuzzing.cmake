@@ -1,4 +1,4 @@
-# vor2vop_add_fuzz_target(NAME name SOURCES file... [LIBRARIES lib...] [SEEDS generator])
+# vor2vop_add_fuzz_target(NAME name SOURCES file... [LIBRARIES lib...] SEEDS generator)
 #
 # Adds one fuzz target: SOURCES define LLVMFuzzerTestOneInput. The regression
 # inputs of the target live in fuzz/regressions/NAME/. SEEDS names an
@@ -13,25 +13,19 @@ set(VOR2VOP_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/../fuzz/replay_main.cpp)
 
 function(vor2vop_add_fuzz_target)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SEEDS" "SOURCES;LIBRARIES")
-  if(NOT arg_NAME OR NOT arg_SOURCES)
-    message(FATAL_ERROR "vor2vop_add_fuzz_target needs NAME and SOURCES")
-  endif()
   set(regressions ${PROJECT_SOURCE_DIR}/fuzz/regressions/${arg_NAME})
   set(seeds ${PROJECT_BINARY_DIR}/fuzz-seeds/${arg_NAME})
 
-  set(folders ${regressions})
-  if(arg_SEEDS)
-    add_custom_command(
-      OUTPUT ${seeds}.stamp
-      COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
-      COMMAND ${arg_SEEDS} ${arg_NAME} ${seeds}
-      COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
-      DEPENDS ${arg_SEEDS}
-      COMMENT "Generating the seed corpus of fuzz target ${arg_NAME}")
-    add_custom_target(fuzz_seeds_${arg_NAME} ALL DEPENDS ${seeds}.stamp)
-    list(APPEND folders ${seeds})
-  endif()
+  add_custom_command(
+    OUTPUT ${seeds}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+    COMMAND ${arg_SEEDS} ${arg_NAME} ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
+    DEPENDS ${arg_SEEDS}
+    COMMENT "Generating the seed corpus of fuzz target ${arg_NAME}")
+  add_custom_target(fuzz_seeds_${arg_NAME} ALL DEPENDS ${seeds}.stamp)
+  set(folders ${regressions} ${seeds})
 
   if(VOR2VOP_FUZZ)
     set(target ${arg_NAME})

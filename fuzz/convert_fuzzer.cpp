@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "driver/conversion.hpp"
+#include "format/vop_format.hpp"
 #include "fuzz_support.hpp"
 #include "io/recording_console.hpp"
 #include "song/instrument_record.hpp"
 #include "song/song.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
-#include "vopfile/vop_header.hpp"
 #include "vor_expectation.hpp"
 
 namespace {

@@ -29,16 +29,8 @@ std::uint8_t cell_groups(const cell& c) {
 
 constexpr std::uint8_t all_groups = note_group_flag | volume_flag | command_group_flag;
 
-std::size_t record_length(std::uint8_t flag) {
-    std::size_t length = 1;
-    if (flag & note_group_flag) length += 2;
-    if (flag & volume_flag) length += 1;
-    if (flag & command_group_flag) length += 2;
-    return length;
-}
-
 // The longest a row can be: every channel with all three groups, and its end.
-constexpr std::size_t longest_row = grid_channels * 6 + 1;
+constexpr std::size_t longest_row = grid_channels * largest_packed_record + 1;
 
 // Bit ch set when channel ch has a non-empty cell in some row. A channel's 64
 // cells lie together, so one comparison with an empty channel settles it; the
@@ -69,7 +61,7 @@ std::size_t row_length(const cell* row_start, std::uint32_t used) {
     for (; used != 0; used &= used - 1) {
         const auto channel = static_cast<std::size_t>(std::countr_zero(used));
         const std::uint8_t groups = cell_groups(row_start[channel * grid_rows]);
-        if (groups != 0) length += record_length(groups);
+        length += groups != 0 ? packed_record_length(groups) : 0;
     }
     return length;
 }
@@ -98,11 +90,11 @@ std::size_t put_record(std::uint8_t* at, const cell& c, std::uint8_t flag) {
 }  // namespace
 
 std::uint16_t pack_pattern(const cell_grid& grid, std::span<std::uint8_t> out) {
-    if (out.size() < 2) return 0;
+    if (out.size() < packed_length_bytes) return 0;
     const std::uint32_t used = channels_in_use(grid);
     std::uint8_t* const start = out.data();
     std::uint8_t* const end = start + out.size();
-    std::uint8_t* at = start + 2;
+    std::uint8_t* at = start + packed_length_bytes;
     for (std::size_t row = 0; row < grid_rows; ++row) {
         const cell* row_start = &grid[grid_index(0, row)];
         // Near the end of a short buffer, make sure the whole row fits first.
@@ -115,7 +107,7 @@ std::uint16_t pack_pattern(const cell_grid& grid, std::span<std::uint8_t> out) {
             const std::uint8_t groups = cell_groups(c);
             if (groups != 0) at += put_record(at, c, static_cast<std::uint8_t>(groups | channel));
         }
-        *at++ = 0;
+        *at++ = row_end;
     }
     const auto total = static_cast<std::uint16_t>(at - start);
     store_u16(out, total);
@@ -123,29 +115,20 @@ std::uint16_t pack_pattern(const cell_grid& grid, std::span<std::uint8_t> out) {
 }
 
 std::uint16_t packed_size(const cell_grid& grid) {
-    // Record length by flag bits 5 to 7: a flag byte, then 2, 1 and 2 bytes for the groups.
-    static constexpr std::uint8_t record_bytes[8] = {0, 3, 2, 4, 3, 5, 4, 6};
     const std::uint32_t used = channels_in_use(grid);
-    std::size_t total = 2;
-    for (std::size_t row = 0; row < grid_rows; ++row) {
-        const cell* row_start = &grid[grid_index(0, row)];
-        for (std::uint32_t left = used; left != 0; left &= left - 1) {
-            const auto channel = static_cast<std::size_t>(std::countr_zero(left));
-            total += record_bytes[cell_groups(row_start[channel * grid_rows]) >> 5];
-        }
-        total += 1;
-    }
+    std::size_t total = packed_length_bytes;
+    for (std::size_t row = 0; row < grid_rows; ++row) total += row_length(&grid[grid_index(0, row)], used);
     return static_cast<std::uint16_t>(total);
 }
 
 std::uint32_t unpack_pattern(std::span<const std::uint8_t> packed, cell_grid& grid) {
     grid = empty_pattern_grid;
-    if (packed.size() < 2) return 0;
-    std::size_t at = 2;
+    if (packed.size() < packed_length_bytes) return 0;
+    std::size_t at = packed_length_bytes;
     std::size_t row = 0;
     while (at < packed.size()) {
         const std::uint8_t flag = packed[at++];
-        if (flag == 0) {
+        if (flag == row_end) {
             if (++row == grid_rows) return unpacked_grid_bytes;
             continue;
         }
@@ -156,7 +139,7 @@ std::uint32_t unpack_pattern(std::span<const std::uint8_t> packed, cell_grid& gr
             at += sizeof c;
             continue;
         }
-        if (packed.size() - (at - 1) < record_length(flag)) return 0;
+        if (packed.size() - (at - 1) < packed_record_length(flag)) return 0;
         if (flag & note_group_flag) {
             c.note = packed[at++];
             c.instrument = packed[at++];

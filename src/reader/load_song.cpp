@@ -16,16 +16,15 @@ between_passes_hook current_hook = nullptr;
 void set_between_passes_hook(between_passes_hook hook) { current_hook = hook; }
 
 int load_song(song& s, const std::string& path, console& out) {
-    unsigned pattern_count = 0;
     {
         source_stream in;
         if (!in.open(path)) {
             out.complain(path, "cannot open: " + system_error_text(errno));
             return load_failed;
         }
-        const int fixed = read_fixed_part(in, s, path, out, pattern_count);
-        if (fixed != load_ok) return fixed;
-        const int patterns = read_patterns(in, s, pattern_count, path, out);
+        const fixed_part fixed = read_fixed_part(in, s, path, out);
+        if (fixed.result != load_ok) return fixed.result;
+        const int patterns = read_patterns(in, s, fixed.pattern_count, path, out);
         if (patterns != load_ok) return patterns;
     }  // the sequential pass closes the file before the sample pass opens it again
     if (current_hook != nullptr) current_hook(path);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "format/vor_format.hpp"
 #include "io/console.hpp"
 #include "reader/load_song.hpp"
 #include "reader/source_stream.hpp"
@@ -20,12 +21,16 @@ instrument_record instrument_from_entry(std::span<const std::uint8_t, vor_instru
 // speed 8192.
 instrument_record empty_instrument_record();
 
-// The pattern number stored for one source order byte (99 marks no entry).
-inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == 99 ? no_pattern : byte; }
+// The pattern number stored for one source order byte.
+inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == vor_no_order ? no_pattern : byte; }
 
-// Reads bytes 0 to 1167 into s and sets pattern_count from byte 33. Returns
-// load_ok, or the load result that ends the load after a diagnostic.
-int read_fixed_part(source_stream& in, song& s, const std::string& path, console& out,
-                    unsigned& pattern_count);
+// What the fixed part says about the rest of the file.
+struct fixed_part {
+    int result = load_ok;  // or the load result that ends the load, after a diagnostic
+    unsigned pattern_count = 0;  // from the header, when result is load_ok
+};
+
+// Reads bytes 0 to 1167 into s.
+[[nodiscard]] fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, console& out);
 
 }  // namespace vor2vop

@@ -3,21 +3,23 @@
 #include <algorithm>
 
 #include "codec/packed_pattern.hpp"
+#include "format/vor_format.hpp"
 #include "reader/load_song.hpp"
 
 namespace vor2vop {
 
 cell cell_from_source(int b0, int b1, int b2, int b3) {
     cell c;
-    c.note = b0 == end_of_file || b0 == vor_no_note ? 255 : static_cast<std::uint8_t>(b0);
+    c.note = b0 == end_of_file || b0 == vor_no_note ? empty_cell.note : static_cast<std::uint8_t>(b0);
     // A missing b1 gives no instrument but sets the low volume bits; a missing
     // b2 sets the high volume bits and gives command 15.
-    const int volume_low = b1 == end_of_file ? 0x07 : (b1 & 0x07);
-    const int volume_high = b2 == end_of_file ? 0xF8 : ((b2 >> 1) & 0xF8);
-    c.instrument = b1 == end_of_file ? 0 : static_cast<std::uint8_t>(b1 >> 3);
+    const int volume_low = b1 == end_of_file ? vor_volume_low_mask : (b1 & vor_volume_low_mask);
+    const int volume_high =
+        b2 == end_of_file ? vor_volume_high_mask : ((b2 >> vor_volume_high_shift) & vor_volume_high_mask);
+    c.instrument = b1 == end_of_file ? empty_cell.instrument : static_cast<std::uint8_t>(b1 >> vor_instrument_shift);
     c.volume = static_cast<std::uint8_t>(volume_low | volume_high);
-    if (c.volume == vor_no_volume) c.volume = 255;
-    c.command = static_cast<std::uint8_t>(b2 & 0x0F);
+    if (c.volume == vor_no_volume) c.volume = empty_cell.volume;
+    c.command = static_cast<std::uint8_t>(b2 & vor_command_mask);
     c.info = static_cast<std::uint8_t>(b3 & 0xFF);
     return c;
 }
@@ -27,7 +29,7 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
         s.pattern_grid = empty_pattern_grid;
-        for (std::size_t row = 0; row < grid_rows; ++row) {
+        for (std::size_t row = 0; row < vor_rows; ++row) {
             for (std::size_t channel = 0; channel < vor_channels; ++channel) {
                 const int b0 = in.get();
                 const int b1 = in.get();

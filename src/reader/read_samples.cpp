@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "format/vor_format.hpp"
 #include "reader/load_song.hpp"
 
 namespace vor2vop {
@@ -48,7 +49,7 @@ int read_samples(song& s, const std::string& path, console& out) {
         const instrument_record& record = s.instruments[i];
         if (record.length == 0) continue;
 
-        const long offset = static_cast<long>(record.data_para) * 16;
+        const auto offset = static_cast<long>(byte_of(record.data_para));
         paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(record.length));
         if (!buffer) {
             out.print("Out of memory while loading sample " + std::to_string(i + 1) + ". (" +

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <span>
 
+#include "format/vop_format.hpp"
 #include "song/song.hpp"
 
 namespace vor2vop {
-
-inline constexpr std::size_t instrument_record_bytes = 80;
 
 std::array<std::uint8_t, instrument_record_bytes> encode_record(const instrument_record& record);
 instrument_record decode_record(std::span<const std::uint8_t, instrument_record_bytes> bytes);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <span>
 
-namespace vor2vop {
+#include "format/paragraph.hpp"
 
-inline constexpr std::size_t paragraph_bytes = 16;
+namespace vor2vop {
 
 // Gives a buffer of alloc_paragraphs back to the C allocator it came from.
 struct paragraph_release {

@@ -47,8 +47,6 @@ struct order_entry {
     std::array<std::uint8_t, 4> reserved{};
 };
 
-inline constexpr std::size_t order_entry_bytes = 5;
-
 struct header_image {
     std::array<std::uint8_t, 20> song_name{};
     std::array<std::uint8_t, 8> tracker_name{};
@@ -80,9 +78,14 @@ struct song {
     std::array<paragraph_buffer, pattern_capacity> pattern_data;
     std::array<instrument_record, instrument_capacity> instruments{};
     std::array<paragraph_buffer, instrument_capacity> sample_data;
-    cell_grid pattern_grid{};  // every byte zero until the reader presets it
+    cell_grid pattern_grid{};
     paragraph_buffer scratch;
 
+    // Two initial states on purpose. A new song is zero in every byte, its
+    // grid included, like all its other tables; a cell on its own defaults
+    // to the empty cell, since every grid that is built (by the reader before
+    // each pattern, by the unpacker, by vopdump) starts from empty cells.
+    // Nothing reads the zero grid: the reader presets it before it is used.
     song() { pattern_grid.fill(cell{0, 0, 0, 0, 0}); }
     song(const song&) = delete;
     song& operator=(const song&) = delete;

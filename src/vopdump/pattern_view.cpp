@@ -32,7 +32,10 @@ std::string cell_text(const cell& c) {
 std::string pattern_view(const song& s, std::size_t j) {
     if (!s.pattern_data[j]) return "pattern " + std::to_string(j) + ": empty block, the song holds no such pattern\n";
     auto grid = std::make_unique<cell_grid>();
-    unpack_pattern(s.packed_pattern(j), *grid);
+    if (unpack_pattern(s.packed_pattern(j), *grid) != unpacked_grid_bytes) {
+        return "pattern " + std::to_string(j) + ": " + std::to_string(s.pattern_size[j]) +
+               " bytes packed, which end before its 64th row\n";
+    }
 
     std::array<bool, grid_channels> used{};
     for (std::size_t ch = 0; ch < grid_channels; ++ch) {

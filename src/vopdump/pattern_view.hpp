@@ -16,7 +16,9 @@ namespace vor2vop {
 // "... .. ... . ..".
 std::string cell_text(const cell& c);
 
-// Pattern j of s, header line and 64 row lines, each ending in a newline.
+// Pattern j of s, header line and 64 row lines, each ending in a newline;
+// one line when the pattern is absent or its packed bytes end before the
+// 64th row.
 std::string pattern_view(const song& s, std::size_t j);
 
 }  // namespace vor2vop

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "format/vop_format.hpp"
 #include "reader/load_song.hpp"
 #include "vopdump/compare_report.hpp"
 #include "vopdump/pattern_view.hpp"
@@ -12,11 +13,6 @@
 #include "vopfile/check_vop.hpp"
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
-#include "vopfile/vop_header.hpp"
-
-#ifndef VOPDUMP_VERSION
-#define VOPDUMP_VERSION "1.0.0"
-#endif
 
 namespace vor2vop {
 

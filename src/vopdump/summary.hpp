@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "format/vop_format.hpp"
 #include "song/song.hpp"
-#include "vopfile/vop_header.hpp"
 
 namespace vor2vop {
 

@@ -1,26 +1,22 @@
 #include "vopfile/check_pattern_block.hpp"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
 #include "codec/packed_pattern.hpp"
-#include "reader/load_song.hpp"
+#include "format/vop_format.hpp"
+#include "format/vor_format.hpp"
 #include "song/little_endian.hpp"
-#include "writer/vop_layout.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-// Values that the VOR reader never puts in a cell.
-constexpr std::uint8_t largest_vor_instrument = 31;
-constexpr std::uint8_t largest_vor_command = 15;
-
 bool volume_from_vor(std::uint8_t volume) {
     // 0..127 as the source states it (65 becomes 255), 248 and up where the
     // source ended inside a cell.
-    return (volume <= 127 && volume != vor_no_volume) || volume >= 248;
+    return (volume <= vor_largest_volume && volume != vor_no_volume) ||
+           (volume & vor_volume_high_mask) == vor_volume_high_mask;
 }
 
 // Each kind of unusual value is reported once per pattern, at its first
@@ -49,125 +45,174 @@ struct unusual_tally {
     }
 };
 
-}  // namespace
+// The records of one block, row by row. After the first error the rest of
+// the block is likely noise, so only that one is reported; unusual values
+// are tallied.
+class record_walk {
+public:
+    record_walk(const file_block& block, const std::string& name, problem_list& problems)
+        : block_(block), name_(name), problems_(problems) {}
 
-pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t block_at, std::size_t j,
-                                 cell_grid& grid, problem_list& problems) {
-    pattern_walk walk;
-    const std::string name = "pattern " + std::to_string(j);
-    if (!fits(file.size(), block_at, 2)) {
-        problems.error(file.size(), "the file ends at byte " + std::to_string(file.size()) +
-                                        ", where " + name + " should begin");
-        return walk;
-    }
-    walk.stated = load_u16(file.subspan(block_at));
-    const std::span<const std::uint8_t> block =
-        file.subspan(block_at, std::min<std::size_t>(file.size() - block_at, vop_max_block_bytes));
-
-    bool reported = false;  // after the first error the rest of the block is likely noise
-    // what() builds the text only for the report that is kept.
-    auto fault = [&](std::size_t at, auto what) {
-        if (!reported) problems.error(block_at + at, what());
-        reported = true;
-    };
-    unusual_tally tally;
-
-    std::size_t at = 2;
-    std::size_t row = 0;
-    int previous_channel = -1;
-    while (at < block.size()) {
-        const std::size_t flag_at = at;
-        const std::uint8_t flag = block[at++];
-        if (flag == 0) {
-            previous_channel = -1;
-            if (++row == grid_rows) {
-                walk.walked = at;
-                break;
+    // Reads from behind the length field to the 64th row end, or to the end
+    // of the block. Returns the bytes up to that row end when there is one.
+    std::optional<std::size_t> walk() {
+        const std::span<const std::uint8_t> bytes = block_.bytes;
+        std::size_t at = packed_length_bytes;
+        int previous_channel = -1;
+        while (at < bytes.size()) {
+            if (bytes[at] == row_end) {
+                ++at;
+                previous_channel = -1;
+                if (++rows_ == grid_rows) return at;
+                continue;
             }
-            continue;
+            const std::size_t length = packed_record_length(bytes[at]);
+            if (bytes.size() - at < length) break;
+            check_record(bytes.subspan(at, length), at, previous_channel);
+            previous_channel = bytes[at] & channel_mask;
+            at += length;
         }
+        return std::nullopt;
+    }
+
+    std::size_t rows() const { return rows_; }
+    bool faulted() const { return reported_; }
+    void report_unusual() const { tally_.report(problems_, " in this pattern"); }
+
+private:
+    // what() builds the text only for the report that is kept.
+    template <typename Describe>
+    void fault(std::size_t at, Describe what) {
+        if (!reported_) problems_.error(at, what());
+        reported_ = true;
+    }
+
+    // One record, whole inside the block, beginning at byte at of the block.
+    void check_record(std::span<const std::uint8_t> record, std::size_t at, int previous_channel) {
+        const std::uint8_t flag = record[0];
         const int channel = flag & channel_mask;
+        const std::size_t offset = block_.offset(at);
         // Built only when there is something to say about this record.
         const auto record_name = [&] {
-            return name + ", row " + std::to_string(row) + ", channel " + std::to_string(channel);
+            return name_ + ", row " + std::to_string(rows_) + ", channel " + std::to_string(channel);
         };
-        std::size_t length = 1;
-        if (flag & note_group_flag) length += 2;
-        if (flag & volume_flag) length += 1;
-        if (flag & command_group_flag) length += 2;
-        if (block.size() - flag_at < length) break;
-
-        if (length == 1) fault(flag_at, [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
+        if (record.size() == 1) {
+            fault(offset, [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
+        }
         if (channel <= previous_channel) {
-            fault(flag_at, [&] {
+            fault(offset, [&] {
                 return record_name() + ": record follows one for channel " + std::to_string(previous_channel) +
                        "; records stand in ascending channel order, one per channel";
             });
         }
-        previous_channel = channel;
         if (static_cast<std::size_t>(channel) >= vor_channels) {
-            tally.note(high_channel, block_at + flag_at, [&] { return record_name() + ": channel " + std::to_string(channel) +
-                                                             " is used; VOR songs have channels 0 to 3"; });
+            tally_.note(high_channel, offset, [&] {
+                return record_name() + ": channel " + std::to_string(channel) + " is used; VOR songs have channels 0 to 3";
+            });
         }
+        std::size_t k = 1;
         if (flag & note_group_flag) {
-            const std::uint8_t note = block[at++];
-            const std::uint8_t instrument = block[at++];
-            if (note == empty_cell.note && instrument == empty_cell.instrument) {
-                fault(flag_at, [&] { return record_name() + ": the record stores no note and no instrument"; });
-            }
-            if (note == vor_no_note) {
-                tally.note(note_254, block_at + flag_at,
-                           [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
-            }
-            if (instrument > largest_vor_instrument) {
-                tally.note(high_instrument, block_at + flag_at, [&] { return record_name() + ": instrument " + std::to_string(instrument) +
-                                                                    "; VOR songs have instruments 1 to 31"; });
-            }
+            check_note_group(record[k], record[k + 1], offset, record_name);
+            k += 2;
         }
-        if (flag & volume_flag) {
-            const std::uint8_t volume = block[at++];
-            if (volume == empty_cell.volume) fault(flag_at, [&] { return record_name() + ": the record stores the empty volume 255"; });
-            if (!volume_from_vor(volume)) {
-                tally.note(odd_volume, block_at + flag_at, [&] {
-                    return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives";
-                });
-            }
+        if (flag & volume_flag) check_volume(record[k++], offset, record_name);
+        if (flag & command_group_flag) check_command_group(record[k], record[k + 1], offset, record_name);
+    }
+
+    template <typename Name>
+    void check_note_group(std::uint8_t note, std::uint8_t instrument, std::size_t offset, const Name& record_name) {
+        if (note == empty_cell.note && instrument == empty_cell.instrument) {
+            fault(offset, [&] { return record_name() + ": the record stores no note and no instrument"; });
         }
-        if (flag & command_group_flag) {
-            const std::uint8_t command = block[at++];
-            const std::uint8_t info = block[at++];
-            if (command == 0 && info == 0) fault(flag_at, [&] { return record_name() + ": the record stores no command and no info"; });
-            if (command > largest_vor_command) {
-                tally.note(high_command, block_at + flag_at, [&] { return record_name() + ": command " + std::to_string(command) +
-                                                                 "; VOR songs have commands 0 to 15"; });
-            }
+        if (note == vor_no_note) {
+            tally_.note(note_254, offset, [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
+        }
+        if (instrument > vor_largest_instrument) {
+            tally_.note(high_instrument, offset, [&] {
+                return record_name() + ": instrument " + std::to_string(instrument) + "; VOR songs have instruments 1 to 31";
+            });
         }
     }
-    tally.report(problems, " in this pattern");
 
-    if (!walk.walked) {
-        if (block.size() == vop_max_block_bytes) {
-            problems.error(block_at, name + " has no 64th row end within 65535 bytes");
-        } else {
-            problems.error(file.size(), "the file ends at byte " + std::to_string(file.size()) + " inside " + name +
-                                            ", after " + std::to_string(row) + " of its 64 rows");
+    template <typename Name>
+    void check_volume(std::uint8_t volume, std::size_t offset, const Name& record_name) {
+        if (volume == empty_cell.volume) {
+            fault(offset, [&] { return record_name() + ": the record stores the empty volume 255"; });
         }
-        return walk;
+        if (!volume_from_vor(volume)) {
+            tally_.note(odd_volume, offset,
+                        [&] { return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives"; });
+        }
+    }
+
+    template <typename Name>
+    void check_command_group(std::uint8_t command, std::uint8_t info, std::size_t offset, const Name& record_name) {
+        if (command == empty_cell.command && info == empty_cell.info) {
+            fault(offset, [&] { return record_name() + ": the record stores no command and no info"; });
+        }
+        if (command > vor_largest_command) {
+            tally_.note(high_command, offset, [&] {
+                return record_name() + ": command " + std::to_string(command) + "; VOR songs have commands 0 to 15";
+            });
+        }
+    }
+
+    file_block block_;
+    const std::string& name_;
+    problem_list& problems_;
+    std::size_t rows_ = 0;
+    bool reported_ = false;
+    unusual_tally tally_;
+};
+
+// What the walk says about the block's length: it ends with its 64th row,
+// its length field agrees, and (when the records had no fault) the packer
+// gives that length for the grid the rows describe.
+void judge_length(const file_block& block, const std::string& name, const record_walk& records,
+                  const pattern_walk& walk, cell_grid& grid, problem_list& problems) {
+    if (!walk.walked) {
+        if (block.bytes.size() == vop_max_block_bytes) {
+            problems.error(block.at, name + " has no 64th row end within 65535 bytes");
+        } else {
+            problems.error(block.end(), "the file ends at byte " + std::to_string(block.end()) + " inside " + name +
+                                            ", after " + std::to_string(records.rows()) + " of its 64 rows");
+        }
+        return;
     }
     if (*walk.walked != walk.stated) {
-        problems.error(block_at, name + " states a length of " + std::to_string(walk.stated) +
+        problems.error(block.at, name + " states a length of " + std::to_string(walk.stated) +
                                      " bytes, but its 64 rows end after " + std::to_string(*walk.walked));
-        return walk;
+        return;
     }
-    if (reported) return walk;
-    // The stated length must also be what the packer gives for the grid the
-    // rows describe.
-    unpack_pattern(block.first(*walk.walked), grid);
+    if (records.faulted()) return;
+    // The walk found 64 row ends, so the unpacker reads them all; should the
+    // two ever disagree, say so rather than judge a partial grid.
+    if (unpack_pattern(block.bytes.first(*walk.walked), grid) != unpacked_grid_bytes) {
+        problems.error(block.at, name + ": its 64 rows do not unpack into a whole grid");
+        return;
+    }
     const std::uint16_t repacked = packed_size(grid);
     if (repacked != walk.stated) {
-        problems.error(block_at, name + " is " + std::to_string(walk.stated) +
-                                     " bytes long, but its cells pack into " + std::to_string(repacked));
+        problems.error(block.at, name + " is " + std::to_string(walk.stated) + " bytes long, but its cells pack into " +
+                                     std::to_string(repacked));
     }
+}
+
+}  // namespace
+
+pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_grid& grid, problem_list& problems) {
+    pattern_walk walk;
+    const std::string name = "pattern " + std::to_string(j);
+    if (block.bytes.size() < packed_length_bytes) {
+        problems.error(block.end(), "the file ends at byte " + std::to_string(block.end()) + ", where " + name +
+                                        " should begin");
+        return walk;
+    }
+    walk.stated = load_u16(block.bytes);
+    record_walk records(block, name, problems);
+    walk.walked = records.walk();
+    records.report_unusual();
+    judge_length(block, name, records, walk, grid, problems);
     return walk;
 }
 

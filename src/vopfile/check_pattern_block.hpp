@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "song/song.hpp"
+#include "vopfile/file_block.hpp"
 #include "vopfile/problem_list.hpp"
 
 namespace vor2vop {
@@ -18,9 +18,9 @@ struct pattern_walk {
     std::optional<std::size_t> walked;  // bytes up to its 64th row end, when it has one
 };
 
-// The block of pattern j begins at block_at in file. Reads nothing outside
-// file and nothing past 65535 bytes of the block; grid is room to unpack it.
-pattern_walk check_pattern_block(std::span<const std::uint8_t> file, std::size_t block_at, std::size_t j,
-                                 cell_grid& grid, problem_list& problems);
+// block holds the bytes of pattern j's block from its start to the end of
+// the file or to 65535 bytes, whichever comes first; nothing outside it is
+// read. grid is room to unpack it.
+pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_grid& grid, problem_list& problems);
 
 }  // namespace vor2vop

@@ -1,32 +1,64 @@
 #include "vopfile/check_vop.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
+#include <optional>
 
-#include "reader/load_song.hpp"
+#include "format/vop_format.hpp"
+#include "format/vor_format.hpp"
 #include "song/instrument_record.hpp"
 #include "song/little_endian.hpp"
 #include "vopfile/check_pattern_block.hpp"
 #include "vopfile/check_record.hpp"
+#include "vopfile/file_block.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vopfile/problem_list.hpp"
-#include "vopfile/vop_header.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t vor_largest_order_count = 129;  // 128 entries and the closing 255
-constexpr std::uint8_t vor_no_order = 99;
-constexpr std::uint32_t no_paragraph = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + 1;  // every entry and the closing 255
 
 std::string byte_range(std::size_t begin, std::size_t end) {
     return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
 }
 
-std::string paragraph_text(std::uint32_t para) {
-    return "paragraph " + std::to_string(para) + " (byte " + std::to_string(16 * std::size_t{para}) + ")";
+using header_bytes = std::span<const std::uint8_t, vop_header_bytes>;
+
+bool has_signature(header_bytes header) {
+    const auto stored = header.subspan<vop_signature_at, vop_signature.size()>();
+    return std::equal(vop_signature.begin(), vop_signature.end(), stored.begin());
+}
+
+// The signature's bytes as text, those outside printable ASCII as \xNN.
+std::string shown_signature(header_bytes header) {
+    std::string shown;
+    for (const std::uint8_t b : header.subspan<vop_signature_at, vop_signature.size()>()) {
+        if (b >= 0x20 && b < 0x7F) {
+            shown += static_cast<char>(b);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += hex[b >> 4];
+            shown += hex[b & 0x0F];
+        }
+    }
+    return shown;
+}
+
+bool fixed_values_hold(header_bytes header) {
+    const auto zero = [&](const zero_bytes& z) {
+        return std::all_of(header.begin() + static_cast<std::ptrdiff_t>(z.begin),
+                           header.begin() + static_cast<std::ptrdiff_t>(z.end), [](std::uint8_t b) { return b == 0; });
+    };
+    return load_u16(header.subspan(vop_pattern_table_para_at)) == vop_pattern_table_para &&
+           header[vop_fixed_byte_at] == vop_fixed_byte && load_u16(header.subspan(vop_fixed_word_at)) == vop_fixed_word &&
+           std::all_of(vop_header_zeros.begin(), vop_header_zeros.end(), zero);
+}
+
+bool looks_like_vor(std::span<const std::uint8_t> file) {
+    return file.size() > vor_version_at && file[vor_type_at] == vor_type && file[vor_version_at] == vor_version;
 }
 
 // Walks the file in the writer's order, placing each block where the layout
@@ -57,8 +89,19 @@ private:
     // Places a block of length bytes at para: checks the filler before it and
     // that it lies inside the file. Returns false when it does not.
     bool place(const std::string& name, std::uint32_t para, std::size_t length);
+
+    // Each returns false when nothing after it can be placed.
+    bool is_vop_file();
     bool check_header_values(const vop_header& h);
-    void check_order_block(const vop_header& h, std::size_t at);
+    bool check_tables(const vop_header& h);
+    bool check_order_block(const vop_header& h);
+    bool check_records(const vop_header& h);
+    bool check_pattern_blocks(const vop_header& h);
+    void check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name);
+    bool check_pattern(const vop_header& h, std::size_t j, const std::string& name);
+    std::size_t trusted_length(std::size_t j, std::size_t block_at, const pattern_walk& walk) const;
+    bool check_sample_blocks();
+    void check_nothing_follows();
 
     std::span<const std::uint8_t> file_;
     problem_list& problems_;
@@ -66,12 +109,19 @@ private:
     std::vector<pointer_claim> claims_;
     std::size_t end_of_blocks_ = vop_header_bytes;
     std::unique_ptr<cell_grid> grid_ = std::make_unique<cell_grid>();  // 10 KiB: kept off the stack
+
+    // What the blocks so far say about the ones after them.
+    vop_fixed_layout fixed_;
+    std::vector<std::uint16_t> pattern_paras_;
+    std::vector<instrument_record> records_;
+    std::optional<std::uint16_t> first_sample_para_;
+    std::uint32_t next_para_ = 0;  // where the next pattern or sample block begins
 };
 
 bool layout_check::place(const std::string& name, std::uint32_t para, std::size_t length) {
-    const std::size_t begin = 16 * std::size_t{para};
+    const std::size_t begin = byte_of(para);
     const std::size_t filler_end = std::min(begin, size());
-    expect_zero(problems_, file_, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
+    expect_zero(problems_, {file_, 0}, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
     if (!fits(size(), begin, length)) {
         const std::string where =
             length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
@@ -84,44 +134,67 @@ bool layout_check::place(const std::string& name, std::uint32_t para, std::size_
     return true;
 }
 
+void layout_check::run() {
+    if (!is_vop_file()) return;
+    if (size() > vop_max_file_bytes) {
+        problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
+                                                " bytes that a VOP file can take");
+    }
+    const vop_header h = decode_header(file_.first<vop_header_bytes>());
+    if (!check_header_values(h)) return;
+    fixed_ = fixed_layout(h.pattern_count, h.instrument_count, h.order_count);
+    if (check_tables(h) && check_order_block(h) && check_records(h) && check_pattern_blocks(h) &&
+        check_sample_blocks()) {
+        check_nothing_follows();
+    }
+}
+
+// A file is taken for a VOP file when its header has the signature or,
+// failing that, every fixed value of a VOP header. Otherwise one problem
+// says it is not one: a layout worked out from a foreign header would only
+// add noise.
+bool layout_check::is_vop_file() {
+    if (size() < vop_header_bytes) {
+        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) +
+                                    ", inside the 64-byte header");
+        return false;
+    }
+    const header_bytes header = file_.first<vop_header_bytes>();
+    if (has_signature(header) || fixed_values_hold(header)) return true;
+    std::string what = "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+    if (looks_like_vor(file_)) what += "; it looks like a VOR song";
+    problems_.error(0, what);
+    return false;
+}
+
 // The fixed values and the counts; false when a count rules out any layout.
 bool layout_check::check_header_values(const vop_header& h) {
-    const auto in = file_.first(vop_header_bytes);
-    if (!std::equal(vop_signature.begin(), vop_signature.end(), in.begin() + vop_signature_at)) {
-        std::string shown;
-        for (std::size_t k = 0; k < vop_signature.size(); ++k) {
-            const std::uint8_t b = in[vop_signature_at + k];
-            if (b >= 0x20 && b < 0x7F) {
-                shown += static_cast<char>(b);
-            } else {
-                static constexpr char hex[] = "0123456789ABCDEF";
-                shown += "\\x";
-                shown += hex[b >> 4];
-                shown += hex[b & 15];
-            }
-        }
-        problems_.error(vop_signature_at, "the signature is \"" + shown + "\", not \"BOLK\"");
+    const header_bytes header = file_.first<vop_header_bytes>();
+    if (!has_signature(header)) {
+        problems_.error(vop_signature_at, "the signature is \"" + shown_signature(header) + "\", not \"BOLK\"");
     }
-    claim(vop_table_paras_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
-    expect_zero(problems_, in, 38, 42, "the header");
-    if (in[42] != 64) problems_.error(42, "header byte 42 is " + std::to_string(in[42]) + "; it must be 64");
-    if (load_u16(in.subspan(44)) != 1) {
-        problems_.error(44, "header bytes 44 and 45 hold " + std::to_string(load_u16(in.subspan(44))) +
-                                "; they must hold 1");
+    claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
+    for (const zero_bytes& zeros : vop_header_zeros) {
+        expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, "the header");
     }
-    expect_zero(problems_, in, 46, 48, "the header");
-    expect_zero(problems_, in, 54, 60, "the header");
+    if (header[vop_fixed_byte_at] != vop_fixed_byte) {
+        problems_.error(vop_fixed_byte_at, "header byte 42 is " + std::to_string(header[vop_fixed_byte_at]) +
+                                               "; it must be 64");
+    }
+    if (const std::uint16_t word = load_u16(header.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
+        problems_.error(vop_fixed_word_at, "header bytes 44 and 45 hold " + std::to_string(word) + "; they must hold 1");
+    }
 
     bool counts_usable = true;
-    auto count = [&](std::size_t at, const char* what, std::uint32_t value, std::uint32_t low, std::uint32_t high) {
-        if (value >= low && value <= high) return;
+    auto count = [&](std::size_t at, const char* what, std::uint32_t value, count_range range) {
+        if (range.holds(value)) return;
         problems_.error(at, std::string("the ") + what + " count is " + std::to_string(value) + "; it must be " +
-                                std::to_string(low) + " to " + std::to_string(high));
+                                std::to_string(range.least) + " to " + std::to_string(range.most));
         counts_usable = false;
     };
-    count(vop_counts_at, "pattern", h.pattern_count, 1, pattern_capacity);
-    count(vop_instrument_count_at, "instrument", h.instrument_count, 1, instrument_capacity);
-    count(vop_order_count_at, "order", h.order_count, 2, order_capacity);
+    count(vop_pattern_count_at, "pattern", h.pattern_count, pattern_counts);
+    count(vop_instrument_count_at, "instrument", h.instrument_count, instrument_counts);
+    count(vop_order_count_at, "order", h.order_count, order_counts);
     if (!counts_usable) return false;
 
     if (h.instrument_count > vor_instrument_count) {
@@ -135,26 +208,45 @@ bool layout_check::check_header_values(const vop_header& h) {
     return true;
 }
 
-void layout_check::check_order_block(const vop_header& h, std::size_t at) {
-    expect_zero(problems_, file_, at, at + vop_order_prefix_bytes, "the order prefix");
-    const std::size_t entries_at = at + vop_order_prefix_bytes;
-    auto pattern_of = [&](std::size_t i) { return file_[entries_at + order_entry_bytes * i]; };
+// The two pointer tables, right behind the header, one after the other.
+bool layout_check::check_tables(const vop_header& h) {
+    claim(vop_instrument_table_para_at, "the instrument pointer table", h.instrument_table_para,
+          fixed_.instrument_table_para);
+    claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed_.order_block_para);
+    const std::size_t pattern_table_bytes = vop_pointer_bytes * std::size_t{h.pattern_count};
+    if (!place("the pattern pointer table", vop_pattern_table_para, pattern_table_bytes)) return false;
+    const auto table = file_.subspan(vop_pattern_table_at, pattern_table_bytes);
+    for (std::size_t j = 0; j < h.pattern_count; ++j) {
+        pattern_paras_.push_back(load_u16(table.subspan(vop_pointer_bytes * j)));
+    }
+    return place("the instrument pointer table", fixed_.instrument_table_para,
+                 vop_pointer_bytes * std::size_t{h.instrument_count});
+}
+
+// The order block: zero prefix, entries with zero reserved bytes, and a
+// count that ends the list with one 255 behind its last used entry.
+bool layout_check::check_order_block(const vop_header& h) {
+    const std::size_t at = byte_of(fixed_.order_block_para);
+    const std::size_t length = order_block_bytes(h.order_count);
+    if (!place("the order block", fixed_.order_block_para, length)) return false;
+    const file_block block{file_.subspan(at, length), at};
+    expect_zero(problems_, block, 0, vop_order_prefix_bytes, "the order prefix");
+    const auto entry_at = [](std::size_t i) { return vop_order_prefix_bytes + order_entry_bytes * i; };
+    const auto pattern_of = [&](std::size_t i) { return block.bytes[entry_at(i)]; };
     for (std::size_t i = 0; i < h.order_count; ++i) {
-        const std::size_t entry_at = entries_at + order_entry_bytes * i;
-        expect_zero(problems_, file_, entry_at + 1, entry_at + order_entry_bytes, "order entry " + std::to_string(i));
+        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes, "order entry " + std::to_string(i));
         if (pattern_of(i) == vor_no_order) {
-            problems_.warning(entry_at, "order entry " + std::to_string(i) +
-                                            " is 99, which a VOR song reads as no entry");
+            problems_.warning(block.offset(entry_at(i)), "order entry " + std::to_string(i) +
+                                                             " is 99, which a VOR song reads as no entry");
         }
     }
-    // The count ends the list with one 255 behind its last used entry.
     const std::size_t last = h.order_count - 1u;
     if (h.order_count < order_capacity) {
         if (pattern_of(last) != no_pattern) {
-            problems_.error(entries_at + order_entry_bytes * last,
-                            "the last order entry (" + std::to_string(last) + ") is " +
-                                std::to_string(pattern_of(last)) + "; the list ends with 255");
-        } else if (h.order_count > 2 && pattern_of(last - 1) == no_pattern) {
+            problems_.error(block.offset(entry_at(last)), "the last order entry (" + std::to_string(last) + ") is " +
+                                                              std::to_string(pattern_of(last)) +
+                                                              "; the list ends with 255");
+        } else if (h.order_count > order_counts.least && pattern_of(last - 1) == no_pattern) {
             problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) +
                                                     ", but entry " + std::to_string(last - 1) +
                                                     " is already 255; the count ends one past the last used entry");
@@ -162,127 +254,124 @@ void layout_check::check_order_block(const vop_header& h, std::size_t at) {
     } else if (pattern_of(last) == no_pattern && pattern_of(last - 1) == no_pattern) {
         problems_.error(vop_order_count_at, "the order count is 256, but entries 254 and 255 are both 255");
     }
+    return true;
 }
 
-void layout_check::run() {
-    if (size() > vop_max_file_bytes) {
-        problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
-                                                " bytes that a VOP file can take");
-    }
-    if (size() < vop_header_bytes) {
-        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + ", inside the 64-byte header");
-        return;
-    }
-    const vop_header h = decode_header(file_.first<vop_header_bytes>());
-    if (!check_header_values(h)) return;
-    const vop_fixed_layout fixed = fixed_layout(h.pattern_count, h.instrument_count, h.order_count);
-    claim(vop_instrument_table_para_at, "the instrument pointer table", h.instrument_table_para,
-          fixed.instrument_table_para);
-    claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed.order_block_para);
-
-    // Pointer tables and order block.
-    if (!place("the pattern pointer table", vop_pattern_table_para, 2u * h.pattern_count)) return;
-    std::vector<std::uint16_t> pattern_paras(h.pattern_count);
-    for (std::size_t j = 0; j < pattern_paras.size(); ++j) {
-        pattern_paras[j] = load_u16(file_.subspan(vop_header_bytes + 2 * j));
-    }
-    if (!place("the instrument pointer table", fixed.instrument_table_para, 2u * h.instrument_count)) return;
-    const std::size_t instrument_table_at = 16 * std::size_t{fixed.instrument_table_para};
-    const std::size_t order_at = 16 * std::size_t{fixed.order_block_para};
-    if (!place("the order block", fixed.order_block_para, order_block_bytes(h.order_count))) return;
-    check_order_block(h, order_at);
-
-    // Records.
-    const std::size_t records_at = 16 * std::size_t{fixed.records_para};
-    if (!place("the records area", fixed.records_para, instrument_record_bytes * h.instrument_count)) return;
-    std::vector<instrument_record> records;
-    std::uint32_t first_sample_para = no_paragraph;
+// The records area and the pointers to its records; the count ends at the
+// last record with a sample.
+bool layout_check::check_records(const vop_header& h) {
+    const std::size_t at = byte_of(fixed_.records_para);
+    if (!place("the records area", fixed_.records_para, instrument_record_bytes * h.instrument_count)) return false;
+    const std::size_t table_at = byte_of(fixed_.instrument_table_para);
+    const auto table = file_.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
+    const auto area = file_.subspan(at, instrument_record_bytes * h.instrument_count);
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
-        const std::size_t record_at = records_at + instrument_record_bytes * i;
-        claim(instrument_table_at + 2 * i, "the record of instrument " + std::to_string(i + 1),
-              load_u16(file_.subspan(instrument_table_at + 2 * i)),
-              static_cast<std::uint32_t>(fixed.records_para + vop_record_paras * i));
-        const auto bytes = file_.subspan(record_at).first<instrument_record_bytes>();
+        const std::size_t record_at = at + instrument_record_bytes * i;
+        claim(table_at + vop_pointer_bytes * i, "the record of instrument " + std::to_string(i + 1),
+              load_u16(table.subspan(vop_pointer_bytes * i)),
+              static_cast<std::uint32_t>(fixed_.records_para + vop_record_paras * i));
+        const auto bytes = area.subspan(instrument_record_bytes * i).first<instrument_record_bytes>();
         check_record(bytes, i, record_at, problems_);
-        records.push_back(decode_record(bytes));
-        if (records.back().type == 1 && first_sample_para == no_paragraph) first_sample_para = records.back().data_para;
-        if (records.back().type == 1 && i >= vor_instrument_count) {
+        const instrument_record& r = records_.emplace_back(decode_record(bytes));
+        if (r.type == 1 && !first_sample_para_) first_sample_para_ = r.data_para;
+        if (r.type == 1 && i >= vor_instrument_count) {
             problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have 31 instruments");
         }
     }
-    if (h.instrument_count > 1 && records.back().type != 1) {
-        problems_.error(records_at + instrument_record_bytes * (h.instrument_count - 1u),
+    if (h.instrument_count > instrument_counts.least && records_.back().type != 1) {
+        problems_.error(at + instrument_record_bytes * (h.instrument_count - 1u),
                         "instrument " + std::to_string(h.instrument_count) +
                             " is the last one counted but has no sample; the count ends at the last instrument with one");
     }
+    return true;
+}
 
-    // Pattern blocks, one after the other in pattern order.
-    std::uint32_t para = fixed.first_pattern_para;
-    for (std::size_t j = 0; j < pattern_paras.size(); ++j) {
+// Pattern blocks, one after the other in pattern order behind the records.
+bool layout_check::check_pattern_blocks(const vop_header& h) {
+    next_para_ = fixed_.first_pattern_para;
+    for (std::size_t j = 0; j < pattern_paras_.size(); ++j) {
         const std::string name = "pattern " + std::to_string(j);
-        claim(vop_header_bytes + 2 * j, name, pattern_paras[j], para);
-        if (pattern_block_is_empty(pattern_paras, j, first_sample_para, size())) {
-            if (j == 0 && h.first_pattern_size != 0) {
-                problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
-                                                               std::to_string(h.first_pattern_size) +
-                                                               ", but its block is empty");
-            }
-            if (j + 1 == pattern_paras.size() && j > 0) {
-                problems_.error(vop_header_bytes + 2 * j, name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
-            } else if (j + 1 < pattern_paras.size()) {
-                problems_.warning(vop_header_bytes + 2 * j, name + " is empty; VOR songs hold every pattern up to their count");
-            }
-            continue;
+        claim(vop_pattern_table_at + vop_pointer_bytes * j, name, pattern_paras_[j], next_para_);
+        if (pattern_block_is_empty(pattern_paras_, j, first_sample_para_, size())) {
+            check_empty_pattern(h, j, name);
+        } else if (!check_pattern(h, j, name)) {
+            return false;
         }
-        const std::size_t block_at = 16 * std::size_t{para};
-        if (!place(name, para, 0)) return;
-        const pattern_walk walk = check_pattern_block(file_, block_at, j, *grid_, problems_);
-        if (j == 0 && h.first_pattern_size != walk.stated) {
-            problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
-                                                           std::to_string(h.first_pattern_size) + ", its block states " +
-                                                           std::to_string(walk.stated));
-        }
-        // The rows and the length field agree in a sound block. Where they
-        // don't, take the one that meets the next block, so one damaged byte
-        // gives one report rather than a misplaced rest of the file.
-        std::size_t length = walk.walked.value_or(walk.stated);
-        if (walk.walked && *walk.walked != walk.stated) {
-            auto meets_next = [&](std::size_t candidate) {
-                const std::size_t end = block_at + candidate;
-                if (j + 1 < pattern_paras.size()) return paragraphs_for(static_cast<std::uint32_t>(end)) == pattern_paras[j + 1];
-                if (first_sample_para != no_paragraph) return paragraphs_for(static_cast<std::uint32_t>(end)) == first_sample_para;
-                return end == size();
-            };
-            if (!meets_next(*walk.walked) && meets_next(walk.stated)) length = walk.stated;
-        }
-        if (!walk.walked && !fits(size(), block_at, length)) return;  // already reported: the file ends inside
-        if (!place(name, para, length)) return;
-        para = paragraphs_for(static_cast<std::uint32_t>(block_at + length));
     }
+    return true;
+}
 
-    // Sample blocks, in record order.
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const instrument_record& r = records[i];
+void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name) {
+    if (j == 0 && h.first_pattern_size != 0) {
+        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
+                                                       std::to_string(h.first_pattern_size) + ", but its block is empty");
+    }
+    const std::size_t pointer_at = vop_pattern_table_at + vop_pointer_bytes * j;
+    if (j + 1 == pattern_paras_.size() && j > 0) {
+        problems_.error(pointer_at, name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
+    } else if (j + 1 < pattern_paras_.size()) {
+        problems_.warning(pointer_at, name + " is empty; VOR songs hold every pattern up to their count");
+    }
+}
+
+bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::string& name) {
+    const std::size_t block_at = byte_of(next_para_);
+    if (!place(name, next_para_, 0)) return false;
+    const std::size_t room = std::min<std::size_t>(size() - block_at, vop_max_block_bytes);
+    const pattern_walk walk = check_pattern_block({file_.subspan(block_at, room), block_at}, j, *grid_, problems_);
+    if (j == 0 && h.first_pattern_size != walk.stated) {
+        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
+                                                       std::to_string(h.first_pattern_size) + ", its block states " +
+                                                       std::to_string(walk.stated));
+    }
+    const std::size_t length = trusted_length(j, block_at, walk);
+    if (!walk.walked && !fits(size(), block_at, length)) return false;  // already reported: the file ends inside
+    if (!place(name, next_para_, length)) return false;
+    next_para_ = static_cast<std::uint32_t>(paragraphs_for(block_at + length));
+    return true;
+}
+
+// The rows and the length field agree in a sound block. Where they don't,
+// take the one that meets the next block, so one damaged byte gives one
+// report rather than a misplaced rest of the file.
+std::size_t layout_check::trusted_length(std::size_t j, std::size_t block_at, const pattern_walk& walk) const {
+    if (!walk.walked) return walk.stated;
+    if (*walk.walked == walk.stated) return *walk.walked;
+    const auto meets_next = [&](std::size_t candidate) {
+        const std::size_t end = block_at + candidate;
+        if (j + 1 < pattern_paras_.size()) return paragraphs_for(end) == pattern_paras_[j + 1];
+        if (first_sample_para_) return paragraphs_for(end) == *first_sample_para_;
+        return end == size();
+    };
+    return !meets_next(*walk.walked) && meets_next(walk.stated) ? walk.stated : *walk.walked;
+}
+
+// Sample blocks, in record order behind the pattern blocks.
+bool layout_check::check_sample_blocks() {
+    const std::size_t records_at = byte_of(fixed_.records_para);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const instrument_record& r = records_[i];
         if (r.type != 1) continue;
         const std::string name = "the sample of instrument " + std::to_string(i + 1);
-        claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, para);
-        if (r.length > vop_max_block_bytes) return;  // reported with the record; nothing after it can be placed
-        if (!place(name, para, r.length)) return;
-        para = paragraphs_for(static_cast<std::uint32_t>(16 * std::size_t{para} + r.length));
+        claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, next_para_);
+        if (r.length > vop_max_block_bytes) return false;  // reported with the record; nothing after it can be placed
+        if (!place(name, next_para_, r.length)) return false;
+        next_para_ = static_cast<std::uint32_t>(paragraphs_for(byte_of(next_para_) + r.length));
     }
+    return true;
+}
 
-    if (size() > end_of_blocks_) {
-        const std::size_t extra = size() - end_of_blocks_;
-        problems_.error(end_of_blocks_, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                                            " the last block, which ends at byte " +
-                                            std::to_string(end_of_blocks_ - 1));
-    }
+void layout_check::check_nothing_follows() {
+    if (size() <= end_of_blocks_) return;
+    const std::size_t extra = size() - end_of_blocks_;
+    problems_.error(end_of_blocks_, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                                        " the last block, which ends at byte " + std::to_string(end_of_blocks_ - 1));
 }
 
 void layout_check::judge_pointers() const {
     for (const pointer_claim& c : claims_) {
         if (c.actual == c.expected) continue;
-        const std::size_t at = 16 * std::size_t{c.actual};
+        const std::size_t at = byte_of(c.actual);
         std::string what = c.name + " is placed at " + paragraph_text(c.actual);
         if (at > size()) {
             what += ", past the end of the file";

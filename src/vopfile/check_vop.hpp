@@ -22,8 +22,10 @@ struct vop_problem {
 };
 
 // Every problem found in file, ordered by offset (findings at the same
-// offset keep the order in which they were found). Reads nothing outside
-// file, whatever it holds.
+// offset keep the order in which they were found). A file that is not a VOP
+// file at all (shorter than the header, or whose header has neither the
+// signature nor the fixed values) gets one problem that says so and no
+// other. Reads nothing outside file, whatever it holds.
 std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file);
 
 bool has_errors(const std::vector<vop_problem>& problems);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,16 @@ namespace vor2vop {
 inline constexpr int parse_ok = 0;
 inline constexpr int parse_failed = 1;
 
+// What each count of the header may be for a song to hold the file: entry 0
+// of every table is always written, and the order list ends with one 255.
+struct count_range {
+    std::uint32_t least = 0, most = 0;
+    bool holds(std::uint32_t count) const { return count >= least && count <= most; }
+};
+inline constexpr count_range pattern_counts{1, pattern_capacity};
+inline constexpr count_range instrument_counts{1, instrument_capacity};
+inline constexpr count_range order_counts{2, order_capacity};
+
 // Fills s (in its initial state) from file: the header names and tempo, the
 // order prefix and entries (those past the order count stay 255), the
 // instrument records with data_para as the file holds it, the packed
@@ -21,12 +32,12 @@ inline constexpr int parse_failed = 1;
 // table or block does not fit, returns parse_failed with the reason in
 // problem (s may then be partly filled). It does not judge the layout: that
 // is check_vop's work.
-int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem);
+[[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem);
 
 // Whether pattern block j of a file is empty: its paragraph is where the next
 // block begins (the next pattern block, else the first sample block, else the
 // end of the file).
 bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::size_t j,
-                            std::uint32_t first_sample_para, std::size_t file_size);
+                            std::optional<std::uint16_t> first_sample_para, std::size_t file_size);
 
 }  // namespace vor2vop

@@ -2,12 +2,12 @@
 
 namespace vor2vop {
 
-void expect_zero(problem_list& problems, std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to,
+void expect_zero(problem_list& problems, const file_block& block, std::size_t from, std::size_t to,
                  const std::string& what) {
-    for (std::size_t at = from; at < to; ++at) {
-        if (bytes[at] != 0) {
-            problems.error(at, what + " at byte " + std::to_string(at) + " is " + std::to_string(bytes[at]) +
-                                   "; it must be zero");
+    for (std::size_t k = from; k < to; ++k) {
+        if (block.bytes[k] != 0) {
+            problems.error(block.offset(k), what + " at byte " + std::to_string(block.offset(k)) + " is " +
+                                                std::to_string(block.bytes[k]) + "; it must be zero");
             return;
         }
     }

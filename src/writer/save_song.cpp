@@ -109,7 +109,7 @@ void write_blocks(const song& s, block_cursor& cursor) {
     file.seek(16u * instrument_table_para);
     for (std::size_t i = 0; i < instrument_count; ++i) file.write_u16(record_paras[i]);
 
-    file.seek(vop_table_paras_at);
+    file.seek(vop_pattern_table_para_at);
     file.write_u16(pattern_table_para);
     file.write_u16(instrument_table_para);
     file.write_u16(order_block_para);

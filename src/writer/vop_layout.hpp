@@ -3,34 +3,17 @@
 // the pattern blocks and the sample blocks, each on a paragraph boundary.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "format/vop_format.hpp"
 #include "song/song.hpp"
 
 namespace vor2vop {
-
-inline constexpr std::uint32_t vop_header_bytes = 64;
-inline constexpr std::uint32_t vop_pattern_table_para = 4;
-inline constexpr std::uint32_t vop_record_paras = 5;  // 80 bytes a record
-inline constexpr std::uint32_t vop_order_prefix_bytes = 32;
-// Paragraph numbers are 16 bits, and so are block lengths in the player.
-inline constexpr std::uint32_t vop_max_paragraph = 0xFFFF;
-inline constexpr std::uint32_t vop_max_block_bytes = 0xFFFF;
-inline constexpr std::array<std::uint8_t, 4> vop_signature = {'B', 'O', 'L', 'K'};
-
-// Header field offsets.
-inline constexpr std::uint32_t vop_first_pattern_size_at = 28;
-inline constexpr std::uint32_t vop_table_paras_at = 32;
-inline constexpr std::uint32_t vop_counts_at = 48;
-inline constexpr std::uint32_t vop_signature_at = 60;
 
 // The three counts, each looking down from the top of its table and never
 // examining entry 0, so entry 0 is always written.
 std::uint16_t count_patterns(const song& s);
 std::uint16_t count_instruments(const song& s);
 std::uint16_t count_orders(const song& s);
-
-inline constexpr std::uint32_t paragraphs_for(std::uint32_t bytes) { return (bytes + 15) / 16; }
 
 }  // namespace vor2vop

@@ -52,7 +52,7 @@ TEST(PatternView, ShowsOneLinePerRowAndOnlyTheChannelsInUse) {
     EXPECT_EQ(second[12], " 10 | G-3 03  20 . ..");
 }
 
-TEST(PatternView, AnEmptyBlockAndAnUnusedPatternSaySo) {
+TEST(PatternView, AnEmptyBlockAnUnusedPatternAndCutRowsSaySo) {
     const testing::conversion none = testing::convert(tools::build_vor(tools::vor_source{}));
     EXPECT_EQ(pattern_view(*testing::parsed(none.vop), 0), "pattern 0: empty block, the song holds no such pattern\n");
 
@@ -64,6 +64,10 @@ TEST(PatternView, AnEmptyBlockAndAnUnusedPatternSaySo) {
     EXPECT_EQ(view[0], "pattern 0: 66 bytes packed, no channel used");
     EXPECT_EQ(view[1], "row");
     EXPECT_EQ(view[65], " 63");
+
+    const auto cut = testing::parsed(blank.vop);
+    cut->pattern_size[0] = 40;  // the length field and 38 row ends
+    EXPECT_EQ(pattern_view(*cut, 0), "pattern 0: 40 bytes packed, which end before its 64th row\n");
 }
 
 }  // namespace

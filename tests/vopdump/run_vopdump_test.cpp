@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
 
@@ -53,13 +55,40 @@ TEST_F(Vopdump, SummarisesAWellFormedFile) {
 TEST_F(Vopdump, ReportsEveryProblemWithItsOffsetAndNoSummary) {
     std::vector<std::uint8_t> f = read_file(vop_path());
     f[42] = 0;
-    f[63] = 'X';
+    f[59] = 1;
     write_file(vop_path(), f);
     const run_result r = run({vop_path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, vop_path() + ": offset 42: header byte 42 is 0; it must be 64\n" + vop_path() +
-                         ": offset 60: the signature is \"BOLX\", not \"BOLK\"\n");
+                         ": offset 59: the header at byte 59 is 1; it must be zero\n");
+}
+
+// One line, before anything else, for a file that is not a VOP file at all.
+TEST_F(Vopdump, SaysOnceThatAFileIsNotAVopFile) {
+    write_file(dir_.file("EMPTY.VOP"), {});
+    std::vector<std::uint8_t> noise(725);
+    std::mt19937 random(7);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+    write_file(dir_.file("NOISE.VOP"), noise);
+    const std::string foreign =
+        ": offset 0: not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{vor_path()}, vor_path() + foreign + "; it looks like a VOR song\n"},
+        {{"--compare", vop_path(), vor_path()}, vor_path() + foreign + "; it looks like a VOR song\n"},
+        {{"--patterns", dir_.file("NOISE.VOP")}, dir_.file("NOISE.VOP") + foreign + "\n"},
+        {{dir_.file("EMPTY.VOP")},
+         dir_.file("EMPTY.VOP") + ": offset 0: not a VOP file: the file ends at byte 0, inside the 64-byte header\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST_F(Vopdump, ShowsOnePatternOrAll) {

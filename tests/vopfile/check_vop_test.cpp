@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
 #include "codec/packed_pattern.hpp"
+#include "format/vop_format.hpp"
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
-#include "vopfile/vop_header.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
@@ -107,6 +108,7 @@ struct damage {
     std::function<void(std::vector<std::uint8_t>&)> change;
     std::size_t offset;
     const char* text;
+    bool alone = false;  // the only problem reported
 };
 
 void set_u16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v) {
@@ -122,6 +124,17 @@ auto bump(std::size_t at) {
 auto word(std::size_t at, std::uint16_t value) {
     return [=](std::vector<std::uint8_t>& f) { set_u16(f, at, value); };
 }
+auto replaced_by(std::vector<std::uint8_t> bytes) {
+    return [=](std::vector<std::uint8_t>& f) { f = bytes; };
+}
+std::vector<std::uint8_t> noise(std::size_t n) {
+    std::mt19937 random(2024);
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+constexpr const char* foreign_header =
+    "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
 
 TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
     const std::vector<damage> table = {
@@ -194,7 +207,13 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
          "inside pattern 1, after"},
         {"longer than any VOP file", [](std::vector<std::uint8_t>& f) { f.resize(vop_max_file_bytes + 1); },
          vop_max_file_bytes, "the file is longer than the 1114095 bytes that a VOP file can take"},
-        {"ends inside the header", [](std::vector<std::uint8_t>& f) { f.resize(63); }, 63, "inside the 64-byte header"},
+        {"ends inside the header", [](std::vector<std::uint8_t>& f) { f.resize(63); }, 63,
+         "not a VOP file: the file ends at byte 63, inside the 64-byte header", true},
+        {"an empty file", replaced_by({}), 0, "not a VOP file: the file ends at byte 0, inside the 64-byte header", true},
+        {"a VOR file", replaced_by(tools::build_vor(small_source())), 0, "; it looks like a VOR song", true},
+        {"random bytes", replaced_by(noise(725)), 0, foreign_header, true},
+        {"signature and a fixed value", [](std::vector<std::uint8_t>& f) { f[63] = 'X'; f[44] = 0; }, 0, foreign_header,
+         true},
     };
     const std::vector<std::uint8_t> sound = convert(tools::build_vor(small_source())).vop;
     ASSERT_TRUE(check_vop(sound).empty());
@@ -207,6 +226,9 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
             return p.offset == d.offset && p.what.find(d.text) != std::string::npos;
         });
         EXPECT_TRUE(found) << "expected at " << d.offset << ": " << d.text << "\ngot:\n" << listed(problems);
+        if (d.alone) {
+            EXPECT_EQ(problems.size(), 1u) << listed(problems);
+        }
         if (std::string(d.name) != "order entry 99") {
             EXPECT_TRUE(has_errors(problems));
         }
@@ -216,12 +238,12 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
 TEST(CheckVop, ProblemsComeInOffsetOrder) {
     std::vector<std::uint8_t> f = convert(tools::build_vor(small_source())).vop;
     f[record_at(0) + 31] = 2;
+    f[47] = 1;
     f[42] = 0;
-    f[63] = 0;
     const std::vector<vop_problem> problems = check_vop(f);
     ASSERT_EQ(problems.size(), 3u) << listed(problems);
     EXPECT_EQ(problems[0].offset, 42u);
-    EXPECT_EQ(problems[1].offset, 60u);
+    EXPECT_EQ(problems[1].offset, 47u);
     EXPECT_EQ(problems[2].offset, record_at(0) + 31);
 }
 
