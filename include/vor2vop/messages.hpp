@@ -32,7 +32,7 @@ public:
     virtual ~message_sink() = default;
     [[nodiscard]] virtual bool deliver(const message& m) = 0;
 
-    [[nodiscard]] bool progress(std::string_view text) {
+    [[nodiscard]] bool print(std::string_view text) {
         return deliver({message_kind::progress, {}, {}, std::string(text)});
     }
     void warn(std::string_view subject, std::string_view text) {

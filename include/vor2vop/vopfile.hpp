@@ -56,8 +56,13 @@ struct vop_block {
 // an error.
 [[nodiscard]] std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file);
 
-// What vopdump shows of a file.
-enum class vop_view { summary, pattern, all_patterns };
+// What vopdump shows of a well-formed file.
+enum class vop_view {
+    check_only,    // nothing: the check's findings only
+    summary,       // names, tempo, counts, order list, instrument table
+    pattern,       // one pattern, one line per row
+    all_patterns,  // every pattern, an empty line between them
+};
 
 // Does what vopdump does for the file named display_name: every problem of
 // the check as an error or warning message (subject display_name, with its

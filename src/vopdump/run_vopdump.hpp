@@ -15,9 +15,6 @@ inline constexpr const char* vopdump_usage_text =
     "       vopdump --compare SONG.VOR SONG.VOP\n"
     "       vopdump --help | --version\n";
 
-// Differences shown by --compare; the rest are counted.
-inline constexpr std::size_t compare_lines_shown = 10;
-
 // args[0] names the program. Returns the exit status: 0 for a well-formed
 // file (or the same song, or the usage, help or version text), 1 otherwise.
 int run_vopdump(std::span<const std::string> args, console& out);

@@ -1,4 +1,4 @@
-#include "vopdump/pattern_view.hpp"
+#include "vopfile/pattern_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vopdump/text_columns.hpp"
+#include "vopfile/text_columns.hpp"
 
 namespace vor2vop {
 

@@ -1,4 +1,4 @@
-#include "vopdump/compare_report.hpp"
+#include "vopfile/compare_report.hpp"
 
 namespace vor2vop {
 

@@ -1,6 +1,6 @@
-#include "vopdump/summary.hpp"
+#include "vopfile/summary.hpp"
 
-#include "vopdump/text_columns.hpp"
+#include "vopfile/text_columns.hpp"
 
 namespace vor2vop {
 

@@ -1,10 +1,10 @@
-#include "vopdump/pattern_view.hpp"
+#include "vopfile/pattern_view.hpp"
 
 #include <array>
 #include <memory>
 
 #include "codec/packed_pattern.hpp"
-#include "vopdump/text_columns.hpp"
+#include "vopfile/text_columns.hpp"
 #include "vopfile/note_name.hpp"
 
 namespace vor2vop {
