@@ -12,13 +12,22 @@ namespace {
 allocation_gate current_gate = nullptr;
 paragraph_region* current_region = nullptr;
 
-// Fresh anonymous pages are zero. MAP_POPULATE faults every page in within
-// the one call, far cheaper than a fault per page on first touch.
-#if defined(MAP_POPULATE)
-constexpr int region_flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE;
+// Brings the whole pages of [bytes, bytes + size) into memory in one call,
+// far cheaper than a fault per page on first touch. Pages already present
+// (memory the allocator had in use before) cost next to nothing. Where the
+// call is missing or fails, the pages come one fault at a time as before.
+void prefault(std::uint8_t* bytes, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (at + page - 1) / page * page;
+    const std::uintptr_t end = (at + size) / page * page;
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #else
-constexpr int region_flags = MAP_PRIVATE | MAP_ANONYMOUS;
+    (void)bytes;
+    (void)size;
 #endif
+}
 }  // namespace
 
 void set_allocation_gate(allocation_gate gate) { current_gate = gate; }
@@ -47,20 +56,17 @@ paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
     return buffer;
 }
 
-paragraph_region::~paragraph_region() {
-    if (base_ != nullptr) ::munmap(base_, size_);
-}
+paragraph_region::~paragraph_region() { std::free(base_); }
 
 bool paragraph_region::reserve(std::size_t bytes) {
     if (!regions_back_buffers || base_ != nullptr || bytes == 0) return false;
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    if (bytes > SIZE_MAX - page) return false;
-    const std::size_t size = (bytes + page - 1) / page * page;
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, region_flags, -1, 0);
-    if (memory == MAP_FAILED) return false;
-    base_ = static_cast<std::uint8_t*>(memory);
-    size_ = size;
+    // calloc leaves memory fresh from the system untouched, as it is zero
+    // already, and clears only memory that it reuses.
+    base_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+    if (base_ == nullptr) return false;
+    size_ = bytes;
     used_ = 0;
+    prefault(base_, size_);
     return true;
 }
 

@@ -60,10 +60,10 @@ TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     if (!regions_back_buffers) GTEST_SKIP() << "this build keeps every buffer its own allocation";
     paragraph_region region;
     EXPECT_FALSE(region.reserve(0));
-    ASSERT_TRUE(region.reserve(100));
-    EXPECT_FALSE(region.reserve(100));  // a second mapping would strand the first one's buffers
+    ASSERT_TRUE(region.reserve(4000));
+    EXPECT_FALSE(region.reserve(4000));  // a second block would strand the first one's buffers
     const std::size_t size = region.room();
-    EXPECT_GE(size, 100u);
+    EXPECT_EQ(size, 4000u);
 
     const active_region active(region);
     const paragraph_buffer first = alloc_paragraphs(15);
@@ -124,7 +124,7 @@ TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
     if (!regions_back_buffers) return;
     EXPECT_EQ(s.sample_data[4].bytes.get(), s.sample_data[0].bytes.get() + 304);
     EXPECT_EQ(s.sample_data[30].bytes.get(), s.sample_data[4].bytes.get() + 1248);
-    EXPECT_LT(s.sample_region.room(), 4096u);  // sized for these samples, to the page
+    EXPECT_EQ(s.sample_region.room(), 0u);  // sized for exactly these samples
     for (std::size_t j = 0; j < 2; ++j) {
         EXPECT_FALSE(inside(s.pattern_data[j], s.sample_data[0].bytes.get(), 304 + 1248 + 65536)) << j;
     }
