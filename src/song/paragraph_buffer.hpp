@@ -60,9 +60,9 @@ paragraph_buffer alloc_paragraphs(std::int32_t byte_count);
 using allocation_gate = bool (*)(std::int32_t byte_count);
 void set_allocation_gate(allocation_gate gate);
 
-// One block of memory taken from the system at once with every page already
-// present, so that filling the buffers cut from it takes no page fault per
-// page. Its buffers are released with it, in one step; it must outlive them.
+// One zero-filled block whose pages are all brought into memory by one call,
+// so that filling the buffers cut from it takes no page fault per page. Its
+// buffers are released with it, in one step; it must outlive them.
 class paragraph_region {
 public:
     paragraph_region() = default;
@@ -70,9 +70,9 @@ public:
     paragraph_region(const paragraph_region&) = delete;
     paragraph_region& operator=(const paragraph_region&) = delete;
 
-    // Takes at least `bytes` bytes from the system. False, leaving the region
-    // empty, when they can't be had, when `bytes` is 0, when the region holds
-    // memory already, or when regions_back_buffers is false.
+    // Allocates `bytes` bytes, all zero. False, leaving the region empty, when
+    // they can't be had, when `bytes` is 0, when the region holds memory
+    // already, or when regions_back_buffers is false.
     bool reserve(std::size_t bytes);
     bool reserved() const { return base_ != nullptr; }
     // How many bytes are left to hand out.
