@@ -43,7 +43,7 @@ paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
     paragraph_buffer buffer;
     if (current_region != nullptr) {
         if (std::uint8_t* bytes = current_region->take(capacity)) {
-            buffer.bytes = {bytes, paragraph_release{true}};
+            buffer.bytes = {bytes, paragraph_release{.from_region = true}};
             buffer.capacity = capacity;
             return buffer;
         }
