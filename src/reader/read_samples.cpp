@@ -33,6 +33,7 @@ void warn_short_sample(console& out, const std::string& path, std::size_t number
 }  // namespace
 
 int read_samples(song& s, const std::string& path, console& out) {
+    const active_region sample_memory = reserve_sample_memory(s);
     errno = 0;
     unique_file file{std::fopen(path.c_str(), "rb")};
     if (!file) {

@@ -75,6 +75,9 @@ struct song {
     std::array<order_entry, order_capacity> orders{};
     header_image header{};
     std::array<std::uint32_t, pattern_capacity> pattern_size{};
+    // Backs the sample buffers when it could be had; declared before every
+    // buffer so that it goes last.
+    paragraph_region sample_region;
     std::array<paragraph_buffer, pattern_capacity> pattern_data;
     std::array<instrument_record, instrument_capacity> instruments{};
     std::array<paragraph_buffer, instrument_capacity> sample_data;
@@ -91,8 +94,9 @@ struct song {
     song& operator=(const song&) = delete;
     // The buffers go back in the order the reader took them: packing buffer,
     // patterns, samples. The allocator then merges each with the one before
-    // and returns the memory to the system once at the end, not buffer by
-    // buffer as the reverse order of member destruction would make it.
+    // and returns the memory to the system once at the end, not page by page
+    // as the reverse order of member destruction would make it. Samples cut
+    // from the region go back with it, in one step, after these.
     ~song() {
         scratch = {};
         for (paragraph_buffer& buffer : pattern_data) buffer = {};
@@ -110,5 +114,18 @@ struct song {
                               : std::span<const std::uint8_t>{};
     }
 };
+
+// Reserves the song's sample region for the buffers of every sample its
+// records name, and makes it the one alloc_paragraphs cuts them from until the
+// returned scope ends. Where the region can't be had, each buffer is allocated
+// on its own, and a shortage shows when one of them is requested.
+inline active_region reserve_sample_memory(song& s) {
+    std::size_t total = 0;
+    for (const instrument_record& record : s.instruments) {
+        if (record.length != 0) total += paragraph_capacity(record.length);
+    }
+    s.sample_region.reserve(total);
+    return active_region{s.sample_region};
+}
 
 }  // namespace vor2vop

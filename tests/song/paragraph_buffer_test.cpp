@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "reader/load_song.hpp"
 #include "test_support.hpp"
+#include "vor_builder.hpp"
 
 namespace vor2vop {
 namespace {
@@ -29,6 +31,109 @@ TEST(AllocParagraphs, FailsAbsentWhenMemoryRunsOutOrCountIsNegative) {
     const paragraph_buffer refused = alloc_paragraphs(10);
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.capacity, 0u);
+}
+
+bool all_zero(const paragraph_buffer& buffer) {
+    return std::ranges::all_of(buffer.span(), [](std::uint8_t b) { return b == 0; });
+}
+
+bool inside(const paragraph_buffer& buffer, const std::uint8_t* start, std::size_t size) {
+    return buffer.bytes.get() >= start && buffer.bytes.get() < start + size;
+}
+
+// While alive, only a request for exactly `count` bytes fails.
+class refusing_one_count {
+public:
+    explicit refusing_one_count(std::int32_t count) {
+        refused_ = count;
+        set_allocation_gate([](std::int32_t c) { return c != refused_; });
+    }
+    ~refusing_one_count() { set_allocation_gate(nullptr); }
+    refusing_one_count(const refusing_one_count&) = delete;
+    refusing_one_count& operator=(const refusing_one_count&) = delete;
+
+private:
+    static inline std::int32_t refused_ = -1;
+};
+
+TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
+    if (!regions_back_buffers) GTEST_SKIP() << "this build keeps every buffer its own allocation";
+    paragraph_region region;
+    EXPECT_FALSE(region.reserve(0));
+    ASSERT_TRUE(region.reserve(4000));
+    EXPECT_FALSE(region.reserve(4000));  // a second block would strand the first one's buffers
+    const std::size_t size = region.room();
+    EXPECT_EQ(size, 4000u);
+
+    const active_region active(region);
+    const paragraph_buffer first = alloc_paragraphs(15);
+    const paragraph_buffer second = alloc_paragraphs(16);
+    const paragraph_buffer third = alloc_paragraphs(1602);
+    ASSERT_TRUE(first && second && third);
+    const std::uint8_t* start = first.bytes.get();
+    EXPECT_EQ(second.bytes.get(), start + 16);
+    EXPECT_EQ(third.bytes.get(), start + 48);
+    EXPECT_EQ(region.room(), size - 48 - 1616);
+    // More than is left: a buffer of its own, and the region keeps its room.
+    const paragraph_buffer beyond = alloc_paragraphs(static_cast<std::int32_t>(region.room()));
+    ASSERT_TRUE(beyond);
+    EXPECT_FALSE(inside(beyond, start, size));
+    EXPECT_EQ(region.room(), size - 48 - 1616);
+    for (const paragraph_buffer* buffer : {&first, &second, &third, &beyond}) EXPECT_TRUE(all_zero(*buffer));
+    EXPECT_EQ(third.capacity, 1616u);
+    EXPECT_EQ(beyond.capacity, paragraph_capacity(size - 48 - 1616));
+}
+
+TEST(ParagraphRegion, TheGateStillRefusesAnySingleBufferAndOnlyWhileActiveDoesTheRegionServe) {
+    paragraph_region region;
+    const bool reserved = region.reserve(4096);  // refused where buffers stay separate
+    EXPECT_EQ(reserved, regions_back_buffers);
+    paragraph_buffer first, third;
+    {
+        const active_region active(region);
+        const refusing_one_count refuse(1234);
+        first = alloc_paragraphs(10);
+        EXPECT_FALSE(alloc_paragraphs(1234));
+        third = alloc_paragraphs(20);
+        ASSERT_TRUE(first && third);
+        // The refused request took no room.
+        if (reserved) {
+            EXPECT_EQ(third.bytes.get(), first.bytes.get() + 16);
+        }
+    }
+    const paragraph_buffer after = alloc_paragraphs(10);
+    ASSERT_TRUE(after);
+    if (reserved) {
+        EXPECT_FALSE(inside(after, first.bytes.get(), 4096));
+    }
+}
+
+TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
+    tools::vor_source source;
+    source.patterns.assign(2, tools::empty_source_pattern());
+    source.instruments[0].sample.assign(300, 1);
+    source.instruments[4].sample.assign(1234, 2);
+    source.instruments[30].sample.assign(65535, 3);
+    const auto loaded = testing::load_source(tools::build_vor(source));
+    ASSERT_EQ(loaded.result, load_ok);
+    const song& s = *loaded.s;
+    EXPECT_EQ(s.sample(4).size(), 1234u);
+    EXPECT_TRUE(std::ranges::all_of(s.sample(30), [](std::uint8_t b) { return b == 3; }));
+    EXPECT_EQ(s.sample_data[30].bytes[65535], 0);
+    EXPECT_EQ(s.sample_region.reserved(), regions_back_buffers);
+    if (!regions_back_buffers) return;
+    EXPECT_EQ(s.sample_data[4].bytes.get(), s.sample_data[0].bytes.get() + 304);
+    EXPECT_EQ(s.sample_data[30].bytes.get(), s.sample_data[4].bytes.get() + 1248);
+    EXPECT_EQ(s.sample_region.room(), 0u);  // sized for exactly these samples
+    for (std::size_t j = 0; j < 2; ++j) {
+        EXPECT_FALSE(inside(s.pattern_data[j], s.sample_data[0].bytes.get(), 304 + 1248 + 65536)) << j;
+    }
+
+    tools::vor_source silent;
+    silent.patterns.assign(1, tools::empty_source_pattern());
+    const auto without_samples = testing::load_source(tools::build_vor(silent));
+    ASSERT_EQ(without_samples.result, load_ok);
+    EXPECT_FALSE(without_samples.s->sample_region.reserved());
 }
 
 TEST(Song, StartsWithEveryTableAtItsInitialValue) {
