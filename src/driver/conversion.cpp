@@ -1,9 +1,10 @@
 #include "driver/conversion.hpp"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "driver/file_names.hpp"
-#include "driver/same_file.hpp"
 #include "reader/load_song.hpp"
 #include "song/song.hpp"
 #include "writer/save_song.hpp"
@@ -34,7 +35,10 @@ int run_conversion(std::span<const std::string> args, console& out) {
     if (load_song(*the_song, source, out) != load_ok) return exit_failure;
 
     const std::string output = derive_output_name(source);
-    if (same_file(source, output)) {
+    // Both names existing and naming one file, also through links. (Where
+    // either is missing the call reports an error and the answer is no.)
+    std::error_code unknown;
+    if (std::filesystem::equivalent(source, output, unknown)) {
         out.complain(output, "refusing to overwrite the source with its own conversion");
         return exit_failure;
     }
