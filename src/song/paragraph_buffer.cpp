@@ -2,19 +2,15 @@
 
 #include <cstdlib>
 
+#include "io/fault_seams.hpp"
+
 namespace vor2vop {
-
-namespace {
-allocation_gate current_gate = nullptr;
-}
-
-void set_allocation_gate(allocation_gate gate) { current_gate = gate; }
 
 void paragraph_release::operator()(std::uint8_t* bytes) const { std::free(bytes); }
 
 paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
     if (byte_count < 0) return {};
-    if (current_gate != nullptr && !current_gate(byte_count)) return {};
+    if (!seams::allocation_allowed(byte_count)) return {};
     const std::size_t capacity =
         (static_cast<std::size_t>(byte_count) / paragraph_bytes + 1) * paragraph_bytes;
     paragraph_buffer buffer;

@@ -29,9 +29,4 @@ struct paragraph_buffer {
 // Returns an absent buffer when the memory can't be had or the count is negative.
 paragraph_buffer alloc_paragraphs(std::int32_t byte_count);
 
-// Test seam: when set, the gate is asked before every allocation and a false
-// answer makes that allocation fail as if memory had run out.
-using allocation_gate = bool (*)(std::int32_t byte_count);
-void set_allocation_gate(allocation_gate gate);
-
 }  // namespace vor2vop

@@ -1,12 +1,13 @@
 // Faults during a whole run: memory running out at each kind of buffer, the
-// output failing at each step, and the source changing between the two passes
-// of the reader. Every case ends with exit 1 and the exact standard output,
+// output failing at each step, a folder or a source that the user may not
+// use, and the source changing between the two passes of the reader. Every case ends with exit 1 and the exact standard output,
 // leaves no temporary file, and leaves an existing output byte for byte as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "driver/conversion.hpp"
 #include "reader/load_song.hpp"
@@ -51,9 +52,9 @@ protected:
     }
 
     // Nothing but the source and the untouched earlier output.
-    void expect_nothing_written() const {
-        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"}));
-        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output);
+    void expect_nothing_written(const std::string& name = "") const {
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << name;
     }
 
     // So that the user of as_ordinary_user owns the source and may chmod it.
@@ -68,31 +69,37 @@ protected:
     std::vector<std::uint8_t> source_;
 };
 
-TEST_F(Faults, MemoryRunningOutAtAPatternOrASampleEndsTheLoadingLine) {
-    // Allocation 0 is the packing buffer, 1 to 3 the patterns, 4 and 5 the samples.
+TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
+    // Allocation 0 is the packing buffer, 1 to 3 the patterns, 4 and 5 the
+    // samples. Each case runs the reader alone too, its packing buffer taken
+    // outside the failing allocations.
     const struct {
         int failing;
         std::string message, diagnostic;
     } cases[] = {
-        {1, "Out of memory while loading pattern 0. (66)", "out of memory while storing pattern 0"},
-        {3, "Out of memory while loading pattern 2. (69)", "out of memory while storing pattern 2"},
-        {4, "Out of memory while loading sample 1. (300)", "out of memory while storing sample 1"},
-        {5, "Out of memory while loading sample 5. (1234)", "out of memory while storing sample 5"},
+        {0, "", "SONG: out of memory for the packing buffer"},
+        {1, "Out of memory while loading pattern 0. (66)", "SONG.VOR: out of memory while storing pattern 0"},
+        {3, "Out of memory while loading pattern 2. (69)", "SONG.VOR: out of memory while storing pattern 2"},
+        {4, "Out of memory while loading sample 1. (300)", "SONG.VOR: out of memory while storing sample 1"},
+        {5, "Out of memory while loading sample 5. (1234)", "SONG.VOR: out of memory while storing sample 5"},
     };
     for (const auto& c : cases) {
-        {
-            auto s = testing::fresh_song();  // takes the packing buffer outside the gate
+        if (c.failing > 0) {
+            auto s = testing::fresh_song();
             recording_console console;
-            testing::failing_allocations fail(c.failing - 1);
+            testing::fault_scope faults;
+            faults.fail_allocations_from(c.failing - 1);
             EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
             EXPECT_EQ(console.out, c.message);
+            EXPECT_EQ(console.err, c.diagnostic + "\n");
         }
-        testing::failing_allocations fail(c.failing);
+        testing::fault_scope faults;
+        faults.fail_allocations_from(c.failing);
         const run_result r = run("SONG");
         EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... " + c.message);
-        EXPECT_EQ(r.err, "SONG.VOR: " + c.diagnostic + "\n");
-        expect_nothing_written();
+        EXPECT_EQ(r.out, c.failing == 0 ? "" : "Loading SONG.VOR... " + c.message);
+        EXPECT_EQ(r.err, c.diagnostic + "\n");
+        expect_nothing_written(c.message);
     }
 }
 
@@ -132,47 +139,43 @@ TEST_F(Faults, AnOutputFailingAtAnyStepKeepsTheEarlierOutput) {
     EXPECT_GT(fs::file_size("SONG.VOP"), 1500u);
 }
 
-TEST_F(Faults, AFolderThatMayNotBeWrittenKeepsTheEarlierOutput) {
-    // The earlier output itself may be written; the folder may not.
-    fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
-    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... Saving SONG.VOP... " &&
-                       r.err == "SONG.VOP: cannot create: Permission denied\n"
-                   ? 0
-                   : 1;
-    });
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_EQ(status, 0);
-    expect_nothing_written();
-}
-
-TEST_F(Faults, ANewOutputInAFolderThatMayNotBeWrittenIsRefused) {
-    fs::remove("SONG.VOP");
-    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.err == "SONG.VOP: cannot create: Permission denied\n" ? 0 : 1;
-    });
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"});
-}
-
-TEST_F(Faults, AnUnreadableSourceIsNotOpened) {
-    give_source_to_ordinary_user();
-    fs::permissions("SONG.VOR", fs::perms::none);
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
-                       r.err == "SONG.VOR: cannot open: Permission denied\n"
-                   ? 0
-                   : 1;
-    });
-    EXPECT_EQ(status, 0);
-    fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
-    expect_nothing_written();
+TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
+    const struct {
+        const char* name;
+        std::function<void()> deny;
+        std::string out, err;
+        bool earlier_output;
+    } cases[] = {
+        {"folder not writable", [] { fs::permissions(".", static_cast<fs::perms>(0555)); },
+         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", true},
+        {"folder not writable, no earlier output",
+         [] {
+             fs::remove("SONG.VOP");
+             fs::permissions(".", static_cast<fs::perms>(0555));
+         },
+         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", false},
+        {"source unreadable", [] { fs::permissions("SONG.VOR", fs::perms::none); }, "Loading SONG.VOR... ",
+         "SONG.VOR: cannot open: Permission denied\n", true},
+    };
+    for (const auto& c : cases) {
+        write_file("SONG.VOP", old_output);
+        // The earlier output itself may be written; only what the case denies is not.
+        fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
+        give_source_to_ordinary_user();
+        c.deny();
+        const int status = as_ordinary_user([&] {
+            const run_result r = run("SONG");
+            return r.status == 1 && r.out == c.out && r.err == c.err ? 0 : 1;
+        });
+        fs::permissions(".", fs::perms::owner_all);
+        fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(status, 0) << c.name;
+        if (c.earlier_output) {
+            expect_nothing_written(c.name);
+        } else {
+            EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"}) << c.name;
+        }
+    }
 }
 
 // What the hook does to the source between the passes.

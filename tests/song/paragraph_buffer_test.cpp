@@ -24,7 +24,8 @@ TEST(AllocParagraphs, GivesCountOverSixteenPlusOneZeroedParagraphs) {
 
 TEST(AllocParagraphs, FailsAbsentWhenMemoryRunsOutOrCountIsNegative) {
     EXPECT_FALSE(alloc_paragraphs(-1));
-    testing::failing_allocations fail_after_one(1);
+    testing::fault_scope faults;
+    faults.fail_allocations_from(1);
     EXPECT_TRUE(alloc_paragraphs(10));
     const paragraph_buffer refused = alloc_paragraphs(10);
     EXPECT_FALSE(refused);
