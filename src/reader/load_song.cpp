@@ -1,7 +1,5 @@
 #include "reader/load_song.hpp"
 
-#include <cerrno>
-
 #include "reader/read_fixed_part.hpp"
 #include "reader/read_patterns.hpp"
 #include "reader/read_samples.hpp"
@@ -9,26 +7,23 @@
 
 namespace vor2vop {
 
-namespace {
-between_passes_hook current_hook = nullptr;
+int read_sequential_pass(song& s, const std::string& path, console& out) {
+    source_stream in;
+    if (!in.open(path)) {
+        out.complain(path, in.file().not_regular() ? std::string(not_a_regular_file)
+                                                   : "cannot open: " + system_error_text(in.file().error()));
+        return load_failed;
+    }
+    unsigned pattern_count = 0;
+    const int fixed = read_fixed_part(in, s, path, out, pattern_count);
+    if (fixed != load_ok) return fixed;
+    return read_patterns(in, s, pattern_count, path, out);
 }
 
-void set_between_passes_hook(between_passes_hook hook) { current_hook = hook; }
-
 int load_song(song& s, const std::string& path, console& out) {
-    unsigned pattern_count = 0;
-    {
-        source_stream in;
-        if (!in.open(path)) {
-            out.complain(path, "cannot open: " + system_error_text(errno));
-            return load_failed;
-        }
-        const int fixed = read_fixed_part(in, s, path, out, pattern_count);
-        if (fixed != load_ok) return fixed;
-        const int patterns = read_patterns(in, s, pattern_count, path, out);
-        if (patterns != load_ok) return patterns;
-    }  // the sequential pass closes the file before the sample pass opens it again
-    if (current_hook != nullptr) current_hook(path);
+    // The sequential pass closes the file before the sample pass opens it again.
+    const int sequential = read_sequential_pass(s, path, out);
+    if (sequential != load_ok) return sequential;
     return read_samples(s, path, out);
 }
 

@@ -33,10 +33,9 @@ inline constexpr std::uint8_t vor_no_volume = 65;
 // problems and warnings go to out.complain with path as the subject.
 int load_song(song& s, const std::string& path, console& out);
 
-// Test seam: when set, called with the path after the sequential pass has
-// closed the file and before the sample pass opens it again, so that a test
-// can change the file there.
-using between_passes_hook = void (*)(const std::string& path);
-void set_between_passes_hook(between_passes_hook hook);
+// The first of load_song's two passes: opens path, reads the fixed part and
+// the patterns, and closes it again. read_samples (read_samples.hpp) is the
+// second.
+int read_sequential_pass(song& s, const std::string& path, console& out);
 
 }  // namespace vor2vop

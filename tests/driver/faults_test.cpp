@@ -11,9 +11,11 @@
 
 #include "driver/conversion.hpp"
 #include "reader/load_song.hpp"
+#include "reader/read_samples.hpp"
 #include "test_support.hpp"
 #include "vor_builder.hpp"
 #include "writer/output_file.hpp"
+#include "writer/save_song.hpp"
 
 namespace vor2vop {
 namespace {
@@ -47,7 +49,6 @@ protected:
     }
     ~Faults() override {
         set_output_fault(output_fault{});
-        set_between_passes_hook(nullptr);
         fs::current_path(previous_);
     }
 
@@ -178,71 +179,81 @@ TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
     }
 }
 
-// What the hook does to the source between the passes.
-void remove_source(const std::string& path) { fs::remove(path); }
-void make_source_unreadable(const std::string& path) { fs::permissions(path, fs::perms::none); }
-void put_folder_in_place_of_source(const std::string& path) {
-    fs::remove(path);
-    fs::create_directory(path);
-}
-void cut_source_after_patterns(const std::string& path) { fs::resize_file(path, 1168 + 3 * 1024); }
+// The reader's two passes called one after the other, with the file changed
+// between them: the sample pass reads the file as it is then.
+class SourceChangedBetweenPasses : public Faults {
+protected:
+    // The first pass on SONG.VOR, then change(), then the sample pass; what
+    // the sample pass returned and said.
+    static std::pair<int, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
+        recording_console console;
+        EXPECT_EQ(read_sequential_pass(s, "SONG.VOR", console), load_ok) << console.err;
+        change();
+        const int result = read_samples(s, "SONG.VOR", console);
+        EXPECT_EQ(console.out, "");
+        return {result, console.err};
+    }
+};
 
-TEST_F(Faults, ASourceThatVanishesBetweenThePassesFailsTheLoad) {
+TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWaiting) {
     const struct {
         const char* name;
-        between_passes_hook hook;
-        const char* diagnostic;
+        std::function<void()> change;
+        std::string diagnostic;
     } cases[] = {
-        {"removed", remove_source, "cannot open again for the samples: No such file or directory"},
-        {"a folder", put_folder_in_place_of_source, "read error in sample 1: Is a directory"},
+        {"removed", [] { fs::remove("SONG.VOR"); },
+         "SONG.VOR: cannot open again for the samples: No such file or directory\n"},
+        {"a folder",
+         [] {
+             fs::remove("SONG.VOR");
+             fs::create_directory("SONG.VOR");
+         },
+         "SONG.VOR: not a regular file\n"},
+        // Without a writer, opening a FIFO would wait for one for ever.
+        {"a FIFO",
+         [] {
+             fs::remove("SONG.VOR");
+             ASSERT_EQ(::mkfifo("SONG.VOR", 0644), 0);
+         },
+         "SONG.VOR: not a regular file\n"},
     };
     for (const auto& c : cases) {
         write_file("SONG.VOR", source_);
-        {
+        // In a child, so that a pass that blocks fails at the deadline.
+        const testing::child_end end = testing::run_in_child([&] {
             auto s = testing::fresh_song();
-            recording_console console;
-            set_between_passes_hook(c.hook);
-            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.name;
-            EXPECT_EQ(console.out, "") << c.name;
-        }
+            const auto [result, diagnostic] = sample_pass_after(c.change, *s);
+            return result == load_failed && diagnostic == c.diagnostic && !::testing::Test::HasFailure() ? 0 : 1;
+        });
+        EXPECT_TRUE(end.exited && end.exit_code == 0) << c.name << (end.timed_out ? ": blocked" : "");
         fs::remove_all("SONG.VOR");
-        write_file("SONG.VOR", source_);
-        const run_result r = run("SONG");
-        set_between_passes_hook(nullptr);
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... ") << c.name;
-        EXPECT_EQ(r.err, std::string("SONG.VOR: ") + c.diagnostic + "\n") << c.name;
-        EXPECT_EQ(read_file("SONG.VOP"), old_output) << c.name;
-        fs::remove_all("SONG.VOR");
-        EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOP"}) << c.name;
     }
 }
 
-TEST_F(Faults, ASourceMadeUnreadableBetweenThePassesFailsTheLoad) {
+TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     give_source_to_ordinary_user();
-    fs::permissions(dir_.path(), fs::perms::all);  // so the hook's user may reach the file
-    set_between_passes_hook(make_source_unreadable);
+    fs::permissions(dir_.path(), fs::perms::all);  // so that the ordinary user may reach the file
     const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
-                       r.err == "SONG.VOR: cannot open again for the samples: Permission denied\n"
+        auto s = testing::fresh_song();
+        const auto [result, diagnostic] =
+            sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
+        return result == load_failed &&
+                       diagnostic == "SONG.VOR: cannot open again for the samples: Permission denied\n"
                    ? 0
                    : 1;
     });
-    set_between_passes_hook(nullptr);
     EXPECT_EQ(status, 0);
     fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
-    expect_nothing_written();
 }
 
-TEST_F(Faults, ASourceCutShortBetweenThePassesConvertsWithZeroSamples) {
-    set_between_passes_hook(cut_source_after_patterns);
-    const run_result r = run("SONG");
-    set_between_passes_hook(nullptr);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... Done!\n");
-    EXPECT_NE(r.err.find("warning: sample 1 "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("warning: sample 5 "), std::string::npos) << r.err;
+TEST_F(SourceChangedBetweenPasses, ASourceCutShortConvertsWithZeroSamples) {
+    auto s = testing::fresh_song();
+    const auto [result, diagnostic] = sample_pass_after([] { fs::resize_file("SONG.VOR", 1168 + 3 * 1024); }, *s);
+    EXPECT_EQ(result, load_ok);
+    EXPECT_NE(diagnostic.find("warning: sample 1 "), std::string::npos) << diagnostic;
+    EXPECT_NE(diagnostic.find("warning: sample 5 "), std::string::npos) << diagnostic;
+    recording_console console;
+    ASSERT_EQ(save_song(*s, "SONG.VOP", console), save_ok) << console.err;
     // The two sample blocks end the file, and every byte of them is zero.
     const std::vector<std::uint8_t> out = read_file("SONG.VOP");
     ASSERT_GT(out.size(), 1234u);

@@ -1,0 +1,24 @@
+#include "reader/positional_source.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vor2vop {
+
+std::int64_t positional_source::read_at(std::uint64_t at, std::span<std::uint8_t> into) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::pread(file_.fd(), into.data() + done, into.size() - done,
+                                    static_cast<off_t>(at + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;  // the end of the file
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+}  // namespace vor2vop
