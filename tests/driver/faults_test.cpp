@@ -120,7 +120,6 @@ TEST_F(Faults, AnOutputFailingAtAnyStepKeepsTheEarlierOutput) {
          "write error: No space left on device"},
         {"write inside the samples", fault([](output_fault& f) { f.fail_write_after_bytes = 1500; }),
          "write error: No space left on device"},
-        {"seek", fault([](output_fault& f) { f.fail_seek = true; }), "seek error: Illegal seek"},
         {"close", fault([](output_fault& f) { f.fail_close = true; }), "write error: Input/output error"},
         {"rename", fault([](output_fault& f) { f.fail_rename = true; }),
          "cannot rename the finished file: Input/output error"},

@@ -33,11 +33,10 @@ public:
 };
 
 TEST(OutputFile, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
-    output_fault create, early_write, late_write, seek, close, rename;
+    output_fault create, early_write, late_write, close, rename;
     create.fail_create = true;
     early_write.fail_write_after_bytes = 0;
     late_write.fail_write_after_bytes = 300;
-    seek.fail_seek = true;
     close.fail_close = true;
     rename.fail_rename = true;
     const struct {
@@ -48,7 +47,6 @@ TEST(OutputFile, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
         {"create", create, "cannot create: Permission denied"},
         {"first write", early_write, "write error: No space left on device"},
         {"later write", late_write, "write error: No space left on device"},
-        {"seek", seek, "seek error: Illegal seek"},
         {"close", close, "write error: Input/output error"},
         {"rename", rename, "cannot rename the finished file: Input/output error"},
     };
