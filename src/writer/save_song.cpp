@@ -6,6 +6,17 @@
 
 namespace vor2vop {
 
+namespace {
+
+void complain_about(const output_file& file, const std::string& path, console& out) {
+    out.complain(path, file.failed_action() + ": " + system_error_text(file.error()));
+    if (!file.leftover().empty()) {
+        out.complain(file.leftover(), "cannot remove the temporary file: " + system_error_text(file.leftover_error()));
+    }
+}
+
+}  // namespace
+
 int save_song(const song& s, const std::string& path, console& out) {
     // Whether the song fits is known before any file exists.
     const layout_result plan = plan_layout(s);
@@ -17,12 +28,12 @@ int save_song(const song& s, const std::string& path, console& out) {
 
     output_file file;
     if (!file.create(path)) {
-        out.complain(path, file.failed_action() + ": " + system_error_text(file.error()));
+        complain_about(file, path, out);
         return save_failed;
     }
-    for (const byte_range range : ranges.list()) file.write(range);
-    if (!file.commit()) {
-        out.complain(path, file.failed_action() + ": " + system_error_text(file.error()));
+    if (!file.write(ranges.list()) || !file.commit()) {
+        file.discard();
+        complain_about(file, path, out);
         return save_failed;
     }
     return save_ok;

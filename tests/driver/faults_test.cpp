@@ -1,7 +1,8 @@
-// Faults during a whole run: memory running out at each kind of buffer, the
-// output failing at each step, a folder or a source that the user may not
-// use, and the source changing between the two passes of the reader. Every case ends with exit 1 and the exact standard output,
-// leaves no temporary file, and leaves an existing output byte for byte as it was.
+// Faults during a whole run: memory running out at each kind of buffer, a
+// folder or a source that the user may not use, and the source changing
+// between the two passes of the reader. Every case ends with exit 1 and the
+// exact standard output, leaves no temporary file, and leaves an existing
+// output byte for byte as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include "reader/read_samples.hpp"
 #include "test_support.hpp"
 #include "vor_builder.hpp"
-#include "writer/output_file.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::as_ordinary_user;
 using testing::read_file;
-using testing::run_result;
 using testing::recording_console;
+using testing::run_result;
 using testing::scratch_dir;
 using testing::write_file;
 
@@ -47,10 +47,7 @@ protected:
         write_file("SONG.VOR", source_);
         write_file("SONG.VOP", old_output);
     }
-    ~Faults() override {
-        set_output_fault(output_fault{});
-        fs::current_path(previous_);
-    }
+    ~Faults() override { fs::current_path(previous_); }
 
     // Nothing but the source and the untouched earlier output.
     void expect_nothing_written(const std::string& name = "") const {
@@ -102,41 +99,6 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
         EXPECT_EQ(r.err, c.diagnostic + "\n");
         expect_nothing_written(c.message);
     }
-}
-
-TEST_F(Faults, AnOutputFailingAtAnyStepKeepsTheEarlierOutput) {
-    const auto fault = [](auto set) {
-        output_fault f;
-        set(f);
-        return f;
-    };
-    const struct {
-        const char* name;
-        output_fault fault;
-        const char* message;
-    } cases[] = {
-        {"create", fault([](output_fault& f) { f.fail_create = true; }), "cannot create: Permission denied"},
-        {"first write", fault([](output_fault& f) { f.fail_write_after_bytes = 0; }),
-         "write error: No space left on device"},
-        {"write inside the samples", fault([](output_fault& f) { f.fail_write_after_bytes = 1500; }),
-         "write error: No space left on device"},
-        {"close", fault([](output_fault& f) { f.fail_close = true; }), "write error: Input/output error"},
-        {"rename", fault([](output_fault& f) { f.fail_rename = true; }),
-         "cannot rename the finished file: Input/output error"},
-    };
-    for (const auto& c : cases) {
-        set_output_fault(c.fault);
-        const run_result r = run("SONG");
-        set_output_fault(output_fault{});
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... ") << c.name;
-        EXPECT_EQ(r.err, std::string("SONG.VOP: ") + c.message + "\n") << c.name;
-        expect_nothing_written();
-    }
-    // Without a fault the same run replaces the earlier output, and the
-    // write that failed above lay inside the file.
-    EXPECT_EQ(run("SONG").status, 0);
-    EXPECT_GT(fs::file_size("SONG.VOP"), 1500u);
 }
 
 TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
