@@ -12,15 +12,23 @@
 namespace vor2vop {
 
 namespace {
+
 constexpr int exit_ok = 0;
 constexpr int exit_failure = 1;
+
+// Prints text; false, after a diagnostic, when it could not be delivered. A
+// run whose messages can't be delivered has not succeeded.
+bool say(console& out, std::string_view text) {
+    const int err = out.print(text);
+    if (err == 0) return true;
+    out.complain("standard output", "write error: " + system_error_text(err));
+    return false;
+}
+
 }  // namespace
 
 int run_conversion(std::span<const std::string> args, console& out) {
-    if (args.size() <= 1) {
-        out.print(usage_text);
-        return exit_ok;
-    }
+    if (args.size() <= 1) return say(out, usage_text) ? exit_ok : exit_failure;
 
     // The song is large (its grid alone is 10 KiB), so it lives on the heap.
     auto the_song = std::make_unique<song>();
@@ -31,7 +39,7 @@ int run_conversion(std::span<const std::string> args, console& out) {
     }
 
     const std::string source = complete_source_name(args[1]);
-    out.print("Loading " + source + "... ");
+    if (!say(out, "Loading " + source + "... ")) return exit_failure;
     if (load_song(*the_song, source, out) != load_ok) return exit_failure;
 
     const std::string output = derive_output_name(source);
@@ -42,9 +50,11 @@ int run_conversion(std::span<const std::string> args, console& out) {
         out.complain(output, "refusing to overwrite the source with its own conversion");
         return exit_failure;
     }
-    out.print("Saving " + output + "... ");
+    // Nothing is committed before both progress texts are out.
+    if (!say(out, "Saving " + output + "... ")) return exit_failure;
     if (save_song(*the_song, output, out) != save_ok) return exit_failure;
-    out.print("Done!\n");
+    // The output is in place by now; a lost last message still fails the run.
+    if (!say(out, "Done!\n")) return exit_failure;
     return exit_ok;
 }
 

@@ -1,12 +1,16 @@
 #include "io/console.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace vor2vop {
 
-void stdio_console::print(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+int stdio_console::print(std::string_view text) {
+    errno = 0;
+    const bool queued = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && queued) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 void stdio_console::complain(std::string_view subject, std::string_view what) {

@@ -12,7 +12,10 @@ namespace vor2vop {
 
 class recording_console final : public console {
 public:
-    void print(std::string_view text) override { out += text; }
+    int print(std::string_view text) override {
+        out += text;
+        return 0;
+    }
     void complain(std::string_view subject, std::string_view what) override {
         err += std::string(subject) + ": " + std::string(what) + "\n";
     }

@@ -1,6 +1,8 @@
-// The real program under real faults: sources that are not regular files.
-// Each run is a child process with a deadline.
+// The real program under real faults: a file-size limit, a standard output
+// that fails at each message, and sources that are not regular files. Each
+// run is a child process with a deadline.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "largest_song.hpp"
 #include "reader/load_song.hpp"
 #include "test_support.hpp"
 #include "vor_builder.hpp"
@@ -24,6 +27,8 @@ using testing::program_start;
 using testing::read_file;
 using testing::scratch_dir;
 using testing::write_file;
+
+const std::vector<std::uint8_t> old_output = {'o', 'l', 'd', ' ', 'V', 'O', 'P'};
 
 // Three patterns and two samples.
 std::vector<std::uint8_t> small_source() {
@@ -64,6 +69,107 @@ protected:
 
     scratch_dir dir_;
 };
+
+TEST_F(Program, AFileSizeLimitIsAWriteErrorAtEverySize) {
+    const std::vector<std::uint8_t> source = tools::build_vor(tools::largest_song());
+    const std::vector<std::uint8_t> expected = converted(source);
+    ASSERT_EQ(expected.size(), tools::largest_song_output_bytes);
+    write_file(dir_.file("LARGE.VOR"), source);
+    const rlim_t full = expected.size();
+    // Inside the header, inside the front blocks, among the patterns, a few
+    // KiB short, one byte short; and exactly the file's size.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{40}, rlim_t{5000}, full - 3 * 1024, full - 1, full}) {
+        const std::string name = "limit " + std::to_string(limit);
+        write_file(dir_.file("LARGE.VOP"), old_output);
+        program_start start = conversion("LARGE");
+        start.file_size_limit = limit;
+        const program_result r = testing::run_to_end(start);
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"LARGE.VOP", "LARGE.VOR"})) << name;
+        if (limit == full) {
+            expect_exit(r, 0, name);
+            EXPECT_EQ(r.out, "Loading LARGE.VOR... Saving LARGE.VOP... Done!\n");
+            EXPECT_EQ(read_file(dir_.file("LARGE.VOP")), expected);
+            continue;
+        }
+        expect_exit(r, 1, name);
+        EXPECT_EQ(r.out, "Loading LARGE.VOR... Saving LARGE.VOP... ") << name;
+        EXPECT_EQ(r.err, "vor2vop: LARGE.VOP: write error: File too large\n") << name;
+        EXPECT_EQ(read_file(dir_.file("LARGE.VOP")), old_output) << name;
+    }
+}
+
+TEST_F(Program, ASongThatDoesNotFitIsRefusedBeforeAnyFileIsCreated) {
+    // 66 KB of source whose 31 samples of 65535 bytes all lie inside it: two
+    // megabytes of output, refused for what it is even where a file of a few
+    // kilobytes could not be written.
+    tools::vor_source source;
+    for (auto& instrument : source.instruments) {
+        instrument.data_para = 1168 / 16;
+        instrument.length = 65535;
+    }
+    std::vector<std::uint8_t> bytes = tools::build_vor(source);
+    bytes.resize(1168 + 65535, 0x5A);
+    write_file(dir_.file("BIG.VOR"), bytes);
+    program_start start = conversion("BIG");
+    start.file_size_limit = 4096;
+    const program_result r = testing::run_to_end(start);
+    expect_exit(r, 1, "BIG");
+    EXPECT_EQ(r.out, "Loading BIG.VOR... Saving BIG.VOP... ");
+    EXPECT_EQ(r.err,
+              "vor2vop: BIG.VOP: cannot write: the song does not fit the VOP format, whose blocks must begin "
+              "within its first 1048576 bytes\n");
+    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"BIG.VOR"});
+}
+
+TEST_F(Program, AStandardOutputThatFailsAtAnyMessageEndsTheRunWithAWriteError) {
+    const std::vector<std::uint8_t> source = small_source();
+    const std::vector<std::uint8_t> expected = converted(source);
+    write_file(dir_.file("SONG.VOR"), source);
+    const std::string loading = "Loading SONG.VOR... ";
+    const std::string saving = "Saving SONG.VOP... ";
+    enum class sink { full_device, closed_pipe, pipe_closed_when_full };
+    const struct {
+        const char* name;
+        sink how;
+        std::size_t room;  // what fits into the pipe before it is closed
+        const char* error;
+        bool replaced;  // the new output is in place: only "Done!" was lost
+    } cases[] = {
+        {"full device at Loading", sink::full_device, 0, "No space left on device", false},
+        {"closed pipe at Loading", sink::closed_pipe, 0, "Broken pipe", false},
+        {"pipe closed at Saving", sink::pipe_closed_when_full, loading.size(), "Broken pipe", false},
+        {"pipe closed at Done!", sink::pipe_closed_when_full, loading.size() + saving.size(), "Broken pipe", true},
+    };
+    for (const auto& c : cases) {
+        write_file(dir_.file("SONG.VOP"), old_output);
+        program_start start = conversion("SONG");
+        program_result r;
+        if (c.how == sink::full_device) {
+            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(full, 0) << "no /dev/full";
+            start.stdout_fd = full;
+            r = testing::run_to_end(start);
+            ::close(full);
+        } else {
+            testing::narrow_pipe pipe(c.how == sink::closed_pipe ? 4096 : c.room);
+            if (c.how == sink::closed_pipe) pipe.close_read_end();
+            start.stdout_fd = pipe.write_end();
+            testing::started_program program(start);
+            pipe.close_write_end();
+            if (c.how == sink::pipe_closed_when_full) {
+                // The program has printed what fits and is going on towards
+                // its next message, or already waits in it.
+                ASSERT_TRUE(pipe.wait_until_holding(pipe.capacity())) << c.name;
+                pipe.close_read_end();
+            }
+            r = program.wait();
+        }
+        expect_exit(r, 1, c.name);
+        EXPECT_EQ(r.err, std::string("vor2vop: standard output: write error: ") + c.error + "\n") << c.name;
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << c.name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), c.replaced ? expected : old_output) << c.name;
+    }
+}
 
 // A socket bound at path, closed when the object goes.
 class bound_socket {

@@ -1,0 +1,12 @@
+// How the program meets signals. The library installs no handler; this is
+// the program's own.
+#pragma once
+
+namespace vor2vop {
+
+// SIGPIPE and SIGXFSZ are ignored, so that a closed standard output or a
+// file-size limit is an ordinary write failure, reported and cleaned up like
+// any other.
+void install_signal_handling();
+
+}  // namespace vor2vop
