@@ -27,10 +27,12 @@ constexpr int creation_attempts = 100;
 // in. A name without a folder is in ".", not "/". (Joined by hand: the
 // library's path join alone adds about 250 KB to the resident memory.)
 std::string temporary_pattern(const std::string& final_path) {
-    std::string folder = std::filesystem::path(final_path).parent_path().native();
-    if (folder.empty()) folder = ".";
-    if (folder.back() != '/') folder += '/';
-    return folder + temporary_prefix + std::string(temporary_suffix_length, 'X');
+    std::string name = std::filesystem::path(final_path).parent_path().native();
+    if (name.empty()) name.push_back('.');
+    if (name.back() != '/') name.push_back('/');
+    name += temporary_prefix;
+    name.append(temporary_suffix_length, 'X');
+    return name;
 }
 
 // Letters and digits at the end of name, different on every call in this
