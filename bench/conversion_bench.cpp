@@ -15,7 +15,7 @@
 #include "largest_song.hpp"
 #include "ratio_reporter.hpp"
 #include "reader/load_song.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 #include "writer/save_song.hpp"
 
 namespace {
@@ -26,7 +26,7 @@ using namespace vor2vop;
 // Standard output stays quiet; any complaint fails the benchmark.
 class quiet_console final : public console {
 public:
-    void print(std::string_view) override {}
+    int print(std::string_view) override { return 0; }
     void complain(std::string_view subject, std::string_view what) override {
         problem = std::string(subject) + ": " + std::string(what);
     }

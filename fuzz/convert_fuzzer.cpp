@@ -16,9 +16,9 @@
 #include "driver/conversion.hpp"
 #include "format/vop_format.hpp"
 #include "fuzz_support.hpp"
-#include "io/recording_console.hpp"
+#include "recording_console.hpp"
 #include "song/instrument_record.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vor_expectation.hpp"
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<std::string> args = {"vor2vop", source_path.string()};
-    vor2vop::recording_console console;
+    vor2vop::testing::recording_console console;
     const int status = vor2vop::run_conversion(args, console);
     const expected_song e = expect_conversion(source);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
-#include "io/recording_console.hpp"
+#include "recording_console.hpp"
 #include "reader/load_song.hpp"
 #include "vor_builder.hpp"
 #include "writer/save_song.hpp"
@@ -165,7 +165,7 @@ bytes converted(const bytes& vor, const std::string& folder) {
     }
     auto s = std::make_unique<song>();
     s->scratch = alloc_paragraphs(scratch_bytes);
-    recording_console console;
+    vor2vop::testing::recording_console console;
     bytes result;
     if (load_song(*s, source, console) == load_ok && save_song(*s, output, console) == save_ok) {
         std::ifstream in(output, std::ios::binary);
@@ -204,7 +204,7 @@ std::vector<seed> vopdump_seeds(const std::string& folder) {
     s->instruments[0].c_speed = 8363;
     s->instruments[0].volume = 64;
     s->sample_data[0] = alloc_paragraphs(40);
-    recording_console console;
+    vor2vop::testing::recording_console console;
     const std::string path = folder + "/converting.VOP";
     if (save_song(*s, path, console) == save_ok) {
         std::ifstream in(path, std::ios::binary);

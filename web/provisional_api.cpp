@@ -20,7 +20,7 @@
 #include "driver/file_names.hpp"
 #include "io/console.hpp"
 #include "song/little_endian.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 #include "vopdump/run_vopdump.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vopfile/vop_header.hpp"

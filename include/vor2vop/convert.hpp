@@ -16,14 +16,14 @@ namespace vor2vop {
 
 enum class conversion_outcome {
     converted,     // the output is complete and in place
-    load_failed,   // the source was refused or could not be read; nothing written
-    save_failed,   // the output could not be written; an existing one is untouched
-    sink_failed,   // a progress text could not be delivered (see output_written)
+    load_error,    // the source was refused or could not be read; nothing written
+    save_error,    // the output was refused or could not be written; an existing one is untouched
+    sink_error,    // a progress text could not be delivered (see output_written)
 };
 
 struct [[nodiscard]] conversion_result {
     conversion_outcome outcome = conversion_outcome::converted;
-    int load_code = 0;            // the reader's result: 0, or negative after load_failed
+    int load_code = 0;            // the reader's result: 0, or negative after load_error
     bool output_written = false;  // the output is in place (also when only "Done!" was lost)
 
     bool converted() const { return outcome == conversion_outcome::converted; }

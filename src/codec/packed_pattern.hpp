@@ -7,7 +7,7 @@
 #include <span>
 
 #include "format/vop_format.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 

@@ -1,47 +1,43 @@
 #include "driver/conversion.hpp"
 
-#include <memory>
-
-#include "driver/file_names.hpp"
-#include "driver/same_file.hpp"
-#include "reader/load_song.hpp"
-#include "song/song.hpp"
-#include "writer/save_song.hpp"
+#include "vor2vop/convert.hpp"
+#include "vor2vop/version.hpp"
 
 namespace vor2vop {
 
 namespace {
+
 constexpr int exit_ok = 0;
 constexpr int exit_failure = 1;
+
+int print(console& out, const std::string& text) { return out.print(text) ? exit_ok : exit_failure; }
+
+// Says which arguments after the source go unused: one run converts one song.
+void warn_of_ignored(std::span<const std::string> ignored, console& out) {
+    if (ignored.empty()) return;
+    std::string names;
+    for (const std::string& name : ignored) names += (names.empty() ? "" : " ") + name;
+    out.warn("", "ignoring " + std::to_string(ignored.size()) +
+                     (ignored.size() == 1 ? " argument after the source (" : " arguments after the source (") + names +
+                     "): one run converts one song");
+}
+
 }  // namespace
 
 int run_conversion(std::span<const std::string> args, console& out) {
-    if (args.size() <= 1) {
-        out.print(usage_text);
-        return exit_ok;
+    std::span<const std::string> operands = args.size() > 1 ? args.subspan(1) : args.subspan(args.size());
+    if (!operands.empty()) {
+        const std::string& first = operands.front();
+        if (first == "--help" || first == "-h") return print(out, std::string(usage_text) + help_text);
+        if (first == "--version") return print(out, std::string("vor2vop ") + version + "\n");
+        if (first == "--") operands = operands.subspan(1);
     }
+    if (operands.empty()) return print(out, usage_text);
 
-    // The song is large (its grid alone is 10 KiB), so it lives on the heap.
-    auto the_song = std::make_unique<song>();
-    the_song->scratch = alloc_paragraphs(scratch_bytes);
-    if (!the_song->scratch) {
-        out.complain(args[1], "out of memory for the packing buffer");
-        return exit_failure;
-    }
-
-    const std::string source = complete_source_name(args[1]);
-    out.print("Loading " + source + "... ");
-    if (load_song(*the_song, source, out) != load_ok) return exit_failure;
-
-    const std::string output = derive_output_name(source);
-    if (same_file(source, output)) {
-        out.complain(output, "refusing to overwrite the source with its own conversion");
-        return exit_failure;
-    }
-    out.print("Saving " + output + "... ");
-    if (save_song(*the_song, output, out) != save_ok) return exit_failure;
-    out.print("Done!\n");
-    return exit_ok;
+    warn_of_ignored(operands.subspan(1), out);
+    const std::string source = source_name_for(operands.front());
+    const conversion_result result = convert_file(source, output_name_for(source), out);
+    return result.converted() ? exit_ok : exit_failure;
 }
 
 }  // namespace vor2vop

@@ -10,8 +10,22 @@ namespace vor2vop {
 
 inline constexpr const char* usage_text = "VOR->VOP V1.0\nusage: VOR2VOP sourcefile[.VOR]\n";
 
-// args[0] names the program, args[1] is the source; later ones are ignored.
-// Returns the exit status: 0 after the usage text or a conversion, 1 after a failure.
+// What --help adds to the usage text.
+inline constexpr const char* help_text =
+    "\n"
+    "Converts one VOR song into a VOP file beside it.\n"
+    "When the name's last component has no extension, .VOR is appended; the\n"
+    "output takes the source name up to that extension, then .VOP\n"
+    "(songs/intro -> songs/intro.VOR -> songs/intro.VOP).\n"
+    "Options, recognised only as the first argument: -h, --help; --version;\n"
+    "-- ends the options, so that the next argument is the source name.\n"
+    "Exit status: 0 after a conversion, this text or the version; 1 after any failure.\n";
+
+// args[0] names the program. A first argument of --help or -h prints the
+// usage and help texts, --version the version, and -- is passed over;
+// anything else is the source, and the arguments after it are ignored with a
+// warning. Returns the exit status: 0 after the usage text, help, version or
+// a conversion, 1 after a failure.
 int run_conversion(std::span<const std::string> args, console& out);
 
 }  // namespace vor2vop

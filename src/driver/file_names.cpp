@@ -2,16 +2,8 @@
 
 namespace vor2vop {
 
-namespace {
-#ifdef _WIN32
-constexpr const char* directory_separators = "/\\";
-#else
-constexpr const char* directory_separators = "/";
-#endif
-}  // namespace
-
 std::size_t find_extension_dot(const std::string& name) {
-    const std::size_t separator = name.find_last_of(directory_separators);
+    const std::size_t separator = name.find_last_of('/');
     const std::size_t component = separator == std::string::npos ? 0 : separator + 1;
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot < component + 1) return 0;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "format/paragraph.hpp"
+#include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/paragraph.hpp"
+#include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
 

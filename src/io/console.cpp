@@ -1,25 +1,34 @@
 #include "io/console.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace vor2vop {
 
-void stdio_console::print(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+namespace {
 
-void stdio_console::complain(std::string_view subject, std::string_view what) {
-    std::fflush(stdout);
-    std::string line = program_;
-    line += ": ";
-    if (!subject.empty()) {
-        line += subject;
-        line += ": ";
+void write_line(std::FILE* stream, const std::string& line) { std::fwrite(line.data(), 1, line.size(), stream); }
+
+}  // namespace
+
+bool stdio_console::deliver(const message& m) {
+    if (m.kind != message_kind::progress) {
+        // Standard output first, so that both streams on one terminal keep
+        // their order.
+        std::fflush(stdout);
+        write_line(stderr, format_message(program_, m));
+        return true;
     }
-    line += what;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (output_failed_) return false;
+    errno = 0;
+    const bool queued = std::fwrite(m.text.data(), 1, m.text.size(), stdout) == m.text.size();
+    if (std::fflush(stdout) == 0 && queued) return true;
+    const int err = errno != 0 ? errno : EIO;
+    output_failed_ = true;
+    write_line(stderr, format_message(program_, {message_kind::error, "standard output", {},
+                                                 "write error: " + system_error_text(err)}));
+    return false;
 }
 
 std::string system_error_text(int err) { return std::strerror(err); }

@@ -1,31 +1,29 @@
-// Where the program talks: standard output carries the system's own texts,
-// standard error one line per problem.
+// Where the programs talk: every part of the library speaks through a
+// message sink (vor2vop/messages.hpp); the programs' sink is the process's
+// standard streams.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
-class console {
-public:
-    virtual ~console() = default;
-    // Text for standard output, exactly as given.
-    virtual void print(std::string_view text) = 0;
-    // One diagnostic line for standard error: "PROGRAM: SUBJECT: what".
-    virtual void complain(std::string_view subject, std::string_view what) = 0;
-};
+using console = message_sink;
 
-// The process's standard streams. Standard output is flushed before every
-// diagnostic so a terminal shows both in order.
-class stdio_console final : public console {
+// Standard output carries the progress texts exactly, each flushed as it is
+// printed so a terminal shows it while the work it announces goes on;
+// standard error one line per warning or error, as format_message gives it.
+// A progress text that cannot be written is reported once, as
+// "PROGRAM: standard output: write error: ...", and refused.
+class stdio_console final : public message_sink {
 public:
     explicit stdio_console(std::string program) : program_(std::move(program)) {}
-    void print(std::string_view text) override;
-    void complain(std::string_view subject, std::string_view what) override;
+    [[nodiscard]] bool deliver(const message& m) override;
 
 private:
     std::string program_;
+    bool output_failed_ = false;
 };
 
 // The text of errno value err, for diagnostics.

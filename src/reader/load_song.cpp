@@ -1,6 +1,6 @@
 #include "reader/load_song.hpp"
 
-#include <cerrno>
+#include <memory>
 
 #include "reader/read_fixed_part.hpp"
 #include "reader/read_patterns.hpp"
@@ -10,25 +10,44 @@
 namespace vor2vop {
 
 namespace {
-between_passes_hook current_hook = nullptr;
+
+int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& name, console& out) {
+    const fixed_part fixed = read_fixed_part(in, s, name, out);
+    if (fixed.result != load_ok) return fixed.result;
+    return read_patterns(in, s, fixed.pattern_count, name, out);
 }
 
-void set_between_passes_hook(between_passes_hook hook) { current_hook = hook; }
+}  // namespace
+
+int read_sequential_pass(song& s, const std::string& path, console& out) {
+    source_stream in;
+    if (!in.open(path)) {
+        out.complain(path, in.file().not_regular() ? std::string(not_a_regular_file)
+                                                   : "cannot open: " + system_error_text(in.file().error()));
+        return load_failed;
+    }
+    return read_fixed_part_and_patterns(in, s, path, out);
+}
 
 int load_song(song& s, const std::string& path, console& out) {
-    {
-        source_stream in;
-        if (!in.open(path)) {
-            out.complain(path, "cannot open: " + system_error_text(errno));
-            return load_failed;
-        }
-        const fixed_part fixed = read_fixed_part(in, s, path, out);
-        if (fixed.result != load_ok) return fixed.result;
-        const int patterns = read_patterns(in, s, fixed.pattern_count, path, out);
-        if (patterns != load_ok) return patterns;
-    }  // the sequential pass closes the file before the sample pass opens it again
-    if (current_hook != nullptr) current_hook(path);
+    // The sequential pass closes the file before the sample pass opens it again.
+    const int sequential = read_sequential_pass(s, path, out);
+    if (sequential != load_ok) return sequential;
     return read_samples(s, path, out);
+}
+
+int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name, console& out) {
+    {
+        // On the heap: the stream's 64 KiB buffer (unused here) would crowd a
+        // small stack, such as a browser's.
+        const auto in = std::make_unique<source_stream>();
+        in->open_bytes(bytes);
+        const int sequential = read_fixed_part_and_patterns(*in, s, name, out);
+        if (sequential != load_ok) return sequential;
+    }
+    positional_source samples;
+    samples.open_bytes(bytes);
+    return read_samples_from(s, samples, name, out);
 }
 
 }  // namespace vor2vop

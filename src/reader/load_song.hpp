@@ -1,10 +1,12 @@
 // Reading one VOR song into the song model.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "io/console.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
@@ -20,10 +22,15 @@ inline constexpr int load_too_many_patterns = -4; // more patterns than the song
 // problems and warnings go to out.complain with path as the subject.
 [[nodiscard]] int load_song(song& s, const std::string& path, console& out);
 
-// Test seam: when set, called with the path after the sequential pass has
-// closed the file and before the sample pass opens it again, so that a test
-// can change the file there.
-using between_passes_hook = void (*)(const std::string& path);
-void set_between_passes_hook(between_passes_hook hook);
+// load_song over a source held in memory: both passes read bytes as they
+// would read a file holding them, and every message is the same, with name
+// where load_song names the file.
+[[nodiscard]] int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name,
+                                       console& out);
+
+// The first of load_song's two passes: opens path, reads the fixed part and
+// the patterns, and closes it again. read_samples (read_samples.hpp) is the
+// second.
+int read_sequential_pass(song& s, const std::string& path, console& out);
 
 }  // namespace vor2vop

@@ -10,7 +10,7 @@
 #include "io/console.hpp"
 #include "reader/load_song.hpp"
 #include "reader/source_stream.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 

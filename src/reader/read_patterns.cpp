@@ -47,7 +47,7 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
             end_reported = true;
             const std::uint32_t ends_at = in.bytes_delivered();
             const bool at_start = ends_at == vor_patterns_at + vor_pattern_bytes * p;
-            out.complain(path, "warning: the file ends at byte " + std::to_string(ends_at) +
+            out.warn(path, "the file ends at byte " + std::to_string(ends_at) +
                                    (at_start ? ", where pattern " : ", inside pattern ") + std::to_string(p) +
                                    " of " + std::to_string(pattern_count) +
                                    (at_start ? " should begin" : "") +
@@ -57,8 +57,9 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
         const std::uint16_t packed_length = pack_pattern(s.pattern_grid, s.scratch.span());
         paragraph_buffer stored = alloc_paragraphs(packed_length);
         if (!stored) {
-            out.print("Out of memory while loading pattern " + std::to_string(p) + ". (" +
-                      std::to_string(packed_length) + ")");
+            // The reader's own text, on the loading line; the run fails either way.
+            static_cast<void>(out.print("Out of memory while loading pattern " + std::to_string(p) + ". (" +
+                                        std::to_string(packed_length) + ")"));
             out.complain(path, "out of memory while storing pattern " + std::to_string(p));
             return load_failed;
         }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "io/console.hpp"
-#include "song/song.hpp"
+#include "reader/positional_source.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
@@ -12,5 +13,9 @@ namespace vor2vop {
 // data_para * 16 of the file. Bytes past the end of the file stay zero.
 // Returns load_ok or load_failed.
 int read_samples(song& s, const std::string& path, console& out);
+
+// The same over a source already opened (on a file or on bytes); name is the
+// subject of its messages.
+int read_samples_from(song& s, positional_source& source, const std::string& name, console& out);
 
 }  // namespace vor2vop

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <span>
 #include <string>
+
+#include "reader/source_file.hpp"
 
 namespace vor2vop {
 
@@ -16,20 +19,25 @@ public:
     source_stream() = default;
     source_stream(const source_stream&) = delete;
     source_stream& operator=(const source_stream&) = delete;
-    ~source_stream() { close(); }
 
-    // Opens path for reading raw bytes; false with errno set on failure.
-    bool open(const std::string& path);
-    void close();
+    // Opens path; false when it can't be opened or is not a regular file
+    // (file() says which).
+    bool open(const std::string& path) { return file_.open(path); }
+    const source_file& file() const { return file_; }
+    // Reads bytes instead of a file, exactly as it would read a file holding
+    // them; bytes must outlive the stream.
+    void open_bytes(std::span<const std::uint8_t> bytes) {
+        from_memory_ = true;
+        window_ = bytes.data();
+        filled_ = bytes.size();
+    }
 
     // The next byte, 0 to 255, or end_of_file once the file is exhausted or a
     // read has failed (see failed()).
     int get() {
-        if (at_ < filled_) return buffer_[at_++];
+        if (at_ < filled_) return window_[at_++];
         return refill_and_get();
     }
-    // Two bytes, low byte first. Past the end the result is 0xFFFF.
-    std::uint16_t get_u16();
 
     // Bytes of the file delivered so far (stops growing at the end).
     std::uint32_t bytes_delivered() const { return consumed_ + static_cast<std::uint32_t>(at_); }
@@ -41,12 +49,16 @@ public:
 private:
     int refill_and_get();
 
-    std::FILE* file_ = nullptr;
+    source_file file_;
     std::array<std::uint8_t, 65536> buffer_{};
+    // What get() hands out: the part of buffer_ the last read filled. Reading
+    // from bytes already in memory only needs this to point at them.
+    const std::uint8_t* window_ = buffer_.data();
     std::size_t at_ = 0;
     std::size_t filled_ = 0;
-    std::uint32_t consumed_ = 0;  // bytes of the buffers before the current one
+    std::uint32_t consumed_ = 0;  // bytes of the windows before the current one
     bool reached_end_ = false;
+    bool from_memory_ = false;
     int read_errno_ = 0;
 };
 

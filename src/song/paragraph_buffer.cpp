@@ -1,4 +1,4 @@
-#include "song/paragraph_buffer.hpp"
+#include "vor2vop/paragraph_buffer.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "io/fault_seams.hpp"
+
 namespace vor2vop {
 
 namespace {
-allocation_gate current_gate = nullptr;
 // Per thread, so that conversions running side by side keep their regions apart.
 thread_local paragraph_region* current_region = nullptr;
 
@@ -31,15 +32,13 @@ void prefault(std::uint8_t* bytes, std::size_t size) {
 }
 }  // namespace
 
-void set_allocation_gate(allocation_gate gate) { current_gate = gate; }
-
 void paragraph_release::operator()(std::uint8_t* bytes) const {
     if (!from_region) std::free(bytes);
 }
 
 paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
     if (byte_count < 0) return {};
-    if (current_gate != nullptr && !current_gate(byte_count)) return {};
+    if (!seams::allocation_allowed(byte_count)) return {};
     const std::size_t capacity = paragraph_capacity(static_cast<std::size_t>(byte_count));
     paragraph_buffer buffer;
     if (current_region != nullptr) {

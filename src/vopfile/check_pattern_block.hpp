@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 #include "vopfile/file_block.hpp"
 #include "vopfile/problem_list.hpp"
 

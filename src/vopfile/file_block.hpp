@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "format/paragraph.hpp"
+#include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 

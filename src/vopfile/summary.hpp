@@ -6,7 +6,7 @@
 #include <string>
 
 #include "format/vop_format.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 

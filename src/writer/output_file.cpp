@@ -2,37 +2,60 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
-#include <new>
-#include <vector>
+#include <climits>
+#include <cstddef>
+#include <filesystem>
+
+#include "io/fault_seams.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t stream_buffer_bytes = 65536;
+constexpr const char* temporary_prefix = ".vor2vop-";
+constexpr std::size_t temporary_suffix_length = 6;
+constexpr int creation_attempts = 100;
 
-output_fault injected;
-
-std::string directory_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+// The temporary's name beside final_path, its last characters to be filled
+// in. A name without a folder is in ".", not "/". (Joined by hand: the
+// library's path join alone adds about 250 KB to the resident memory.)
+std::string temporary_pattern(const std::string& final_path) {
+    std::string name = std::filesystem::path(final_path).parent_path().native();
+    if (name.empty()) name.push_back('.');
+    if (name.back() != '/') name.push_back('/');
+    name += temporary_prefix;
+    name.append(temporary_suffix_length, 'X');
+    return name;
 }
 
-// The permission bits a newly created file would get from the umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Letters and digits at the end of name, different on every call in this
+// process and unlikely to repeat another process's.
+void fill_random_suffix(std::string& name) {
+    static std::atomic<std::uint64_t> calls{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                      (static_cast<std::uint64_t>(::getpid()) << 40) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15u);
+    // splitmix64, so that neighbouring inputs give unrelated names
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    x ^= x >> 31;
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t i = name.size() - temporary_suffix_length; i < name.size(); ++i) {
+        name[i] = letters[x % (sizeof letters - 1)];
+        x /= sizeof letters - 1;
+    }
 }
 
 }  // namespace
-
-void set_output_fault(const output_fault& fault) { injected = fault; }
 
 void output_file::fail(const char* action, int err) {
     if (error_ != 0) return;
@@ -42,7 +65,8 @@ void output_file::fail(const char* action, int err) {
 
 bool output_file::create(const std::string& final_path) {
     final_path_ = final_path;
-    mode_t mode = new_file_mode();
+    bool keep_mode = false;
+    mode_t mode = 0;
     struct stat existing {};
     if (::stat(final_path.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
@@ -53,117 +77,155 @@ bool output_file::create(const std::string& final_path) {
             fail("cannot write", errno);
             return false;
         }
+        keep_mode = true;
         mode = existing.st_mode & 07777;
     }
-    if (injected.fail_create) {
-        fail("cannot create", EACCES);
-        return false;
-    }
-
-    std::string name = directory_of(final_path) + "/.vor2vop-XXXXXX";
-    std::vector<char> pattern(name.begin(), name.end());
-    pattern.push_back('\0');
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    // The name is complete before the file exists, so a handler never has
+    // to build it.
+    temp_path_ = temporary_pattern(final_path);
+    if (!create_temporary()) return false;
+    if (keep_mode && ::fchmod(fd_, mode) != 0) {
         fail("cannot create", errno);
+        discard();
         return false;
     }
-    temp_path_ = pattern.data();
-    if (::fchmod(fd, mode) != 0) {
-        fail("cannot create", errno);
-        ::close(fd);
-        return false;
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        fail("cannot create", errno);
-        ::close(fd);
-        return false;
-    }
-    // The stream's own buffer is one file system block (often 4 KiB); writing
-    // in larger runs costs the kernel much less per byte.
-    buffer_.reset(new (std::nothrow) char[stream_buffer_bytes]);
-    if (buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, stream_buffer_bytes);
     return true;
 }
 
-void output_file::write(std::span<const std::uint8_t> bytes) {
-    if (failed() || bytes.empty()) return;
-    written_ += bytes.size();
-    if (injected.fail_write_after_bytes >= 0 &&
-        written_ > static_cast<std::uint64_t>(injected.fail_write_after_bytes)) {
-        fail("write error", ENOSPC);
-        return;
+bool output_file::create_temporary() {
+    const signal_hold held;  // from the file's creation until the handler knows its name
+    slot_ = open_temporaries::reserve();
+    if (slot_ == nullptr) {
+        fail("cannot create", ENOMEM);
+        return false;
     }
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail("write error", errno);
+    for (int attempt = 0; attempt < creation_attempts; ++attempt) {
+        fill_random_suffix(temp_path_);
+        fd_ = ::open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        fail("cannot create", errno);
+        open_temporaries::release(*slot_);
+        slot_ = nullptr;
+        temp_path_.clear();
+        return false;
+    }
+    open_temporaries::arm(*slot_, temp_path_.c_str());
+    armed_ = true;
+    return true;
 }
 
-void output_file::write_u8(std::uint8_t value) { write(std::span<const std::uint8_t>(&value, 1)); }
-
-void output_file::write_u16(std::uint16_t value) {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
-                                   static_cast<std::uint8_t>(value >> 8)};
-    write(bytes);
-}
-
-std::uint32_t output_file::tell() {
-    if (failed()) return 0;
-    errno = 0;
-    const long at = std::ftell(file_);
-    if (at < 0) {
-        fail("seek error", errno);
-        return 0;
+bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
+    if (failed()) return false;
+    if (fd_ < 0) {
+        fail("write error", EBADF);
+        return false;
     }
-    return static_cast<std::uint32_t>(at);
-}
-
-void output_file::skip(std::uint32_t count) {
-    if (failed()) return;
-    errno = 0;
-    if (injected.fail_seek || std::fseek(file_, static_cast<long>(count), SEEK_CUR) != 0) {
-        fail("seek error", injected.fail_seek ? ESPIPE : errno);
+    // One gather write takes up to IOV_MAX ranges; the song's file has far
+    // fewer, so it normally goes out in a single call.
+    std::array<iovec, IOV_MAX> batch{};
+    std::size_t next = 0;
+    while (next < ranges.size()) {
+        std::size_t count = 0;
+        for (; count < batch.size() && next + count < ranges.size(); ++count) {
+            const std::span<const std::uint8_t> range = ranges[next + count];
+            batch[count] = {const_cast<std::uint8_t*>(range.data()), range.size()};
+        }
+        next += count;
+        iovec* pending = batch.data();
+        std::size_t left = count;
+        while (left > 0) {
+            if (pending->iov_len == 0) {
+                ++pending;
+                --left;
+                continue;
+            }
+            const ssize_t wrote = ::writev(fd_, pending, static_cast<int>(left));
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                fail("write error", errno);
+                return false;
+            }
+            if (wrote == 0) {  // no progress and no reason: never loop on it
+                fail("write error", EIO);
+                return false;
+            }
+            // Step over what went out; the rest of a range cut short is next.
+            std::size_t done = static_cast<std::size_t>(wrote);
+            while (left > 0 && done >= pending->iov_len) {
+                done -= pending->iov_len;
+                ++pending;
+                --left;
+            }
+            if (left > 0) {
+                pending->iov_base = static_cast<std::uint8_t*>(pending->iov_base) + done;
+                pending->iov_len -= done;
+            }
+        }
     }
-}
-
-void output_file::seek(std::uint32_t offset) {
-    if (failed()) return;
-    errno = 0;
-    if (injected.fail_seek || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
-        fail("seek error", injected.fail_seek ? ESPIPE : errno);
-    }
+    return true;
 }
 
 bool output_file::commit() {
-    if (file_ == nullptr) return false;
-    errno = 0;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) fail("write error", errno);
-    if (injected.fail_close) fail("write error", EIO);
-    if (!failed()) {
-        errno = 0;
-        if (injected.fail_rename || std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
-            fail("cannot rename the finished file", injected.fail_rename ? EIO : errno);
-        }
+    if (fd_ < 0 || slot_ == nullptr) {
+        fail("write error", EBADF);
+        discard();
+        return false;
     }
+    // A file system may report a failed write only when the file is closed.
+    const int closed = ::close(fd_);
+    const int close_errno = errno;
+    fd_ = -1;
+    if (closed != 0) fail("write error", close_errno);
+    if (seams::close_fails()) fail("write error", EIO);
     if (failed()) {
         discard();
         return false;
     }
-    temp_path_.clear();
-    return true;
+    {
+        // From here until the slot is released the finished file has two
+        // names for a moment; no signal may come between.
+        const signal_hold held;
+        if (!open_temporaries::disarm(*slot_)) {
+            fail("cannot rename the finished file", ENOENT);  // a handler removed it first
+            armed_ = false;
+            open_temporaries::release(*slot_);
+            slot_ = nullptr;
+            temp_path_.clear();
+            return false;
+        }
+        armed_ = false;
+        if (::rename(temp_path_.c_str(), final_path_.c_str()) == 0) {
+            open_temporaries::release(*slot_);
+            slot_ = nullptr;
+            temp_path_.clear();
+            return true;
+        }
+        fail("cannot rename the finished file", errno);
+    }
+    discard();
+    return false;
 }
 
 void output_file::discard() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
-    if (!temp_path_.empty()) {
-        ::unlink(temp_path_.c_str());
-        temp_path_.clear();
+    if (slot_ == nullptr) return;
+    const signal_hold held;
+    // Once disarmed the name is this object's alone; while armed a handler
+    // may have removed the file first.
+    const bool ours = !armed_ || open_temporaries::disarm(*slot_);
+    if (ours && ::unlink(temp_path_.c_str()) != 0 && errno != ENOENT) {
+        leftover_ = temp_path_;
+        leftover_error_ = errno;
     }
+    open_temporaries::release(*slot_);
+    slot_ = nullptr;
+    armed_ = false;
+    temp_path_.clear();
 }
 
 }  // namespace vor2vop

@@ -1,14 +1,16 @@
 // An output file written under a temporary name beside its final name and
-// renamed over it only once everything was written and closed. Every write,
-// move and close is checked; the first failure sticks, and an uncommitted file
-// is removed when the object goes away.
+// renamed over it only once everything was written and closed. Every write
+// and the close are checked; the first failure sticks, and an uncommitted
+// file is removed when the object goes. While the temporary exists, its name
+// is known to remove_open_temporaries (open_temporaries.hpp), so that a
+// program's signal handler can remove it too.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
+
+#include "writer/open_temporaries.hpp"
 
 namespace vor2vop {
 
@@ -21,47 +23,45 @@ public:
 
     // Creates the temporary file for final_path. False, with error() set, when
     // final_path is a directory, exists but may not be written, or the
-    // temporary can't be created.
-    bool create(const std::string& final_path);
+    // temporary can't be created. A new file gets the permissions the umask
+    // leaves of 0666; a replaced one keeps its own.
+    [[nodiscard]] bool create(const std::string& final_path);
 
-    // Stream operations; each does nothing once a failure has happened.
-    void write(std::span<const std::uint8_t> bytes);
-    void write_u8(std::uint8_t value);
-    void write_u16(std::uint16_t value);
-    std::uint32_t tell();
-    void skip(std::uint32_t count);  // forward from here, also past the end
-    void seek(std::uint32_t offset);
+    // Writes the ranges one after another, in as few calls as the system
+    // allows, resuming after short and interrupted writes. Does nothing once
+    // a failure has happened.
+    bool write(std::span<const std::span<const std::uint8_t>> ranges);
 
     // Closes the temporary and renames it to the final name. False, with the
-    // temporary removed, when anything failed on the way.
-    bool commit();
+    // temporary removed (see leftover()), when anything failed on the way.
+    [[nodiscard]] bool commit();
+
+    // Closes and removes the temporary, if there is one.
+    void discard();
 
     bool failed() const { return error_ != 0; }
     // errno of the first failure, and what was being done.
     int error() const { return error_; }
     const std::string& failed_action() const { return failed_action_; }
 
+    // A temporary that could not be removed after a failure (empty when
+    // there is none), and errno of the removal.
+    const std::string& leftover() const { return leftover_; }
+    int leftover_error() const { return leftover_error_; }
+
 private:
     void fail(const char* action, int err);
-    void discard();
+    bool create_temporary();
 
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives file_
+    int fd_ = -1;
     std::string final_path_;
-    std::string temp_path_;
-    std::uint64_t written_ = 0;  // bytes handed to write, for fault injection
+    std::string temp_path_;  // its characters stay put while the slot holds them
+    open_temporaries::slot* slot_ = nullptr;
+    bool armed_ = false;  // the handler may remove the temporary
     int error_ = 0;
     std::string failed_action_;
+    std::string leftover_;
+    int leftover_error_ = 0;
 };
-
-// Test seam: make the next output files fail at one chosen step.
-struct output_fault {
-    bool fail_create = false;
-    std::int64_t fail_write_after_bytes = -1;  // a write that would pass this many bytes fails
-    bool fail_seek = false;
-    bool fail_close = false;
-    bool fail_rename = false;
-};
-void set_output_fault(const output_fault& fault);
 
 }  // namespace vor2vop

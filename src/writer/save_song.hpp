@@ -3,24 +3,26 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/console.hpp"
-#include "song/song.hpp"
-#include "writer/output_file.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 inline constexpr int save_ok = 0;
 inline constexpr int save_failed = 1;
 
-// Writes s to path. The file appears whole or not at all: on any failure
-// (including a song too large for the format) the result is save_failed, a
-// diagnostic goes to out.complain, and an existing file at path is untouched.
-// Prints nothing on standard output.
-int save_song(const song& s, const std::string& path, console& out);
+// Writes s to path, front to back in one pass. The file appears whole or not
+// at all: on any failure the result is save_failed, a diagnostic goes to
+// out.complain, and an existing file at path is untouched. A song the format
+// can't hold is refused before any file is created. Prints nothing on
+// standard output.
+[[nodiscard]] int save_song(const song& s, const std::string& path, console& out);
 
-// Writes zero filler up to the next paragraph boundary and returns the
-// paragraph reached (not cut to 16 bits, so callers can check the limit).
-std::uint32_t pad_to_paragraph(output_file& file);
+// The same file's bytes, appended to bytes instead of written anywhere; name
+// is the subject of a refusal. Every byte is the one save_song writes.
+[[nodiscard]] int save_song_to_bytes(const song& s, const std::string& name, console& out,
+                                     std::vector<std::uint8_t>& bytes);
 
 }  // namespace vor2vop

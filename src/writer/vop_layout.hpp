@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "format/vop_format.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
@@ -15,5 +16,37 @@ namespace vor2vop {
 std::uint16_t count_patterns(const song& s);
 std::uint16_t count_instruments(const song& s);
 std::uint16_t count_orders(const song& s);
+
+// Where every block of one song's VOP file lies. It is decided from the song
+// alone, before any file is created, so that a song that does not fit is
+// refused without a byte written.
+struct vop_layout {
+    std::uint16_t pattern_count = 0;
+    std::uint16_t instrument_count = 0;
+    std::uint16_t order_count = 0;
+    std::uint32_t first_pattern_size = 0;
+    std::uint16_t pattern_table_para = 0;
+    std::uint16_t instrument_table_para = 0;
+    std::uint16_t order_block_para = 0;
+    std::uint16_t records_para = 0;
+    // The paragraph of each pattern block, and of the sample block of each
+    // record of type 1 (0 for other records).
+    std::array<std::uint16_t, pattern_capacity> pattern_paras{};
+    std::array<std::uint16_t, instrument_capacity> sample_paras{};
+    // The header, the pointer tables, the order block and the records: the
+    // part of the file composed in memory. Always whole paragraphs.
+    std::uint32_t front_bytes = 0;
+    std::uint32_t file_bytes = 0;
+};
+
+struct layout_result {
+    vop_layout layout;
+    // Empty when the song fits; otherwise why it can't be written: a block
+    // that would begin where no 16-bit paragraph number reaches, a block of
+    // 64 KiB or more, or a buffer shorter than the song says it is.
+    std::string problem;
+};
+
+layout_result plan_layout(const song& s);
 
 }  // namespace vor2vop

@@ -115,16 +115,6 @@ TEST_F(Conversion, FindsTheSourceInADottedFolderAndWritesBesideIt) {
     EXPECT_TRUE(std::filesystem::exists("songs.d/intro.VOP"));
 }
 
-TEST_F(Conversion, APackingBufferThatCannotBeHadEndsTheRunQuietly) {
-    write_file("SONG.VOR", small_song());
-    testing::failing_allocations fail(0);
-    const run_result r = run({"SONG"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("out of memory"), std::string::npos);
-    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"});
-}
-
 TEST_F(Conversion, AFailedSaveStopsBeforeDone) {
     write_file("SONG.VOR", small_song());
     std::filesystem::create_directory("SONG.VOP");

@@ -1,18 +1,21 @@
-// Faults during a whole run: memory running out at each kind of buffer, the
-// output failing at each step, and the source changing between the two passes
-// of the reader. Every case ends with exit 1 and the exact standard output,
-// leaves no temporary file, and leaves an existing output byte for byte as it was.
+// Faults during a whole run: memory running out at each kind of buffer, a
+// folder or a source that the user may not use, and the source changing
+// between the two passes of the reader. Every case ends with exit 1 and the
+// exact standard output, leaves no temporary file, and leaves an existing
+// output byte for byte as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "driver/conversion.hpp"
 #include "reader/load_song.hpp"
+#include "reader/read_samples.hpp"
 #include "test_support.hpp"
 #include "vor_builder.hpp"
-#include "writer/output_file.hpp"
+#include "writer/save_song.hpp"
 
 namespace vor2vop {
 namespace {
@@ -20,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::as_ordinary_user;
 using testing::read_file;
-using testing::run_result;
 using testing::recording_console;
+using testing::run_result;
 using testing::scratch_dir;
 using testing::write_file;
 
@@ -44,16 +47,12 @@ protected:
         write_file("SONG.VOR", source_);
         write_file("SONG.VOP", old_output);
     }
-    ~Faults() override {
-        set_output_fault(output_fault{});
-        set_between_passes_hook(nullptr);
-        fs::current_path(previous_);
-    }
+    ~Faults() override { fs::current_path(previous_); }
 
     // Nothing but the source and the untouched earlier output.
-    void expect_nothing_written() const {
-        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"}));
-        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output);
+    void expect_nothing_written(const std::string& name = "") const {
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << name;
     }
 
     // So that the user of as_ordinary_user owns the source and may chmod it.
@@ -68,178 +67,154 @@ protected:
     std::vector<std::uint8_t> source_;
 };
 
-TEST_F(Faults, MemoryRunningOutAtAPatternOrASampleEndsTheLoadingLine) {
-    // Allocation 0 is the packing buffer, 1 to 3 the patterns, 4 and 5 the samples.
+TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
+    // Allocation 0 is the packing buffer, 1 to 3 the patterns, 4 and 5 the
+    // samples. Each case runs the reader alone too, its packing buffer taken
+    // outside the failing allocations.
     const struct {
         int failing;
         std::string message, diagnostic;
     } cases[] = {
-        {1, "Out of memory while loading pattern 0. (66)", "out of memory while storing pattern 0"},
-        {3, "Out of memory while loading pattern 2. (69)", "out of memory while storing pattern 2"},
-        {4, "Out of memory while loading sample 1. (300)", "out of memory while storing sample 1"},
-        {5, "Out of memory while loading sample 5. (1234)", "out of memory while storing sample 5"},
+        {0, "", "SONG: out of memory for the packing buffer"},
+        {1, "Out of memory while loading pattern 0. (66)", "SONG.VOR: out of memory while storing pattern 0"},
+        {3, "Out of memory while loading pattern 2. (69)", "SONG.VOR: out of memory while storing pattern 2"},
+        {4, "Out of memory while loading sample 1. (300)", "SONG.VOR: out of memory while storing sample 1"},
+        {5, "Out of memory while loading sample 5. (1234)", "SONG.VOR: out of memory while storing sample 5"},
     };
     for (const auto& c : cases) {
-        {
-            auto s = testing::fresh_song();  // takes the packing buffer outside the gate
-            recording_console console;
-            testing::failing_allocations fail(c.failing - 1);
-            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
-            EXPECT_EQ(console.out, c.message);
-        }
-        testing::failing_allocations fail(c.failing);
-        const run_result r = run("SONG");
-        EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... " + c.message);
-        EXPECT_EQ(r.err, "SONG.VOR: " + c.diagnostic + "\n");
-        expect_nothing_written();
-    }
-}
-
-TEST_F(Faults, AnOutputFailingAtAnyStepKeepsTheEarlierOutput) {
-    const auto fault = [](auto set) {
-        output_fault f;
-        set(f);
-        return f;
-    };
-    const struct {
-        const char* name;
-        output_fault fault;
-        const char* message;
-    } cases[] = {
-        {"create", fault([](output_fault& f) { f.fail_create = true; }), "cannot create: Permission denied"},
-        {"first write", fault([](output_fault& f) { f.fail_write_after_bytes = 0; }),
-         "write error: No space left on device"},
-        {"write inside the samples", fault([](output_fault& f) { f.fail_write_after_bytes = 1500; }),
-         "write error: No space left on device"},
-        {"seek", fault([](output_fault& f) { f.fail_seek = true; }), "seek error: Illegal seek"},
-        {"close", fault([](output_fault& f) { f.fail_close = true; }), "write error: Input/output error"},
-        {"rename", fault([](output_fault& f) { f.fail_rename = true; }),
-         "cannot rename the finished file: Input/output error"},
-    };
-    for (const auto& c : cases) {
-        set_output_fault(c.fault);
-        const run_result r = run("SONG");
-        set_output_fault(output_fault{});
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... ") << c.name;
-        EXPECT_EQ(r.err, std::string("SONG.VOP: ") + c.message + "\n") << c.name;
-        expect_nothing_written();
-    }
-    // Without a fault the same run replaces the earlier output, and the
-    // write that failed above lay inside the file.
-    EXPECT_EQ(run("SONG").status, 0);
-    EXPECT_GT(fs::file_size("SONG.VOP"), 1500u);
-}
-
-TEST_F(Faults, AFolderThatMayNotBeWrittenKeepsTheEarlierOutput) {
-    // The earlier output itself may be written; the folder may not.
-    fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
-    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... Saving SONG.VOP... " &&
-                       r.err == "SONG.VOP: cannot create: Permission denied\n"
-                   ? 0
-                   : 1;
-    });
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_EQ(status, 0);
-    expect_nothing_written();
-}
-
-TEST_F(Faults, ANewOutputInAFolderThatMayNotBeWrittenIsRefused) {
-    fs::remove("SONG.VOP");
-    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.err == "SONG.VOP: cannot create: Permission denied\n" ? 0 : 1;
-    });
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"});
-}
-
-TEST_F(Faults, AnUnreadableSourceIsNotOpened) {
-    give_source_to_ordinary_user();
-    fs::permissions("SONG.VOR", fs::perms::none);
-    const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
-                       r.err == "SONG.VOR: cannot open: Permission denied\n"
-                   ? 0
-                   : 1;
-    });
-    EXPECT_EQ(status, 0);
-    fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
-    expect_nothing_written();
-}
-
-// What the hook does to the source between the passes.
-void remove_source(const std::string& path) { fs::remove(path); }
-void make_source_unreadable(const std::string& path) { fs::permissions(path, fs::perms::none); }
-void put_folder_in_place_of_source(const std::string& path) {
-    fs::remove(path);
-    fs::create_directory(path);
-}
-void cut_source_after_patterns(const std::string& path) { fs::resize_file(path, 1168 + 3 * 1024); }
-
-TEST_F(Faults, ASourceThatVanishesBetweenThePassesFailsTheLoad) {
-    const struct {
-        const char* name;
-        between_passes_hook hook;
-        const char* diagnostic;
-    } cases[] = {
-        {"removed", remove_source, "cannot open again for the samples: No such file or directory"},
-        {"a folder", put_folder_in_place_of_source, "read error in sample 1: Is a directory"},
-    };
-    for (const auto& c : cases) {
-        write_file("SONG.VOR", source_);
-        {
+        if (c.failing > 0) {
             auto s = testing::fresh_song();
             recording_console console;
-            set_between_passes_hook(c.hook);
-            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.name;
-            EXPECT_EQ(console.out, "") << c.name;
+            testing::fault_scope faults;
+            faults.fail_allocations_from(c.failing - 1);
+            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
+            EXPECT_EQ(console.out, c.message);
+            EXPECT_EQ(console.err, c.diagnostic + "\n");
         }
-        fs::remove_all("SONG.VOR");
-        write_file("SONG.VOR", source_);
+        testing::fault_scope faults;
+        faults.fail_allocations_from(c.failing);
         const run_result r = run("SONG");
-        set_between_passes_hook(nullptr);
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.out, "Loading SONG.VOR... ") << c.name;
-        EXPECT_EQ(r.err, std::string("SONG.VOR: ") + c.diagnostic + "\n") << c.name;
-        EXPECT_EQ(read_file("SONG.VOP"), old_output) << c.name;
-        fs::remove_all("SONG.VOR");
-        EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOP"}) << c.name;
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, c.failing == 0 ? "" : "Loading SONG.VOR... " + c.message);
+        EXPECT_EQ(r.err, c.diagnostic + "\n");
+        expect_nothing_written(c.message);
     }
 }
 
-TEST_F(Faults, ASourceMadeUnreadableBetweenThePassesFailsTheLoad) {
+TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
+    const struct {
+        const char* name;
+        std::function<void()> deny;
+        std::string out, err;
+        bool earlier_output;
+    } cases[] = {
+        {"folder not writable", [] { fs::permissions(".", static_cast<fs::perms>(0555)); },
+         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", true},
+        {"folder not writable, no earlier output",
+         [] {
+             fs::remove("SONG.VOP");
+             fs::permissions(".", static_cast<fs::perms>(0555));
+         },
+         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", false},
+        {"source unreadable", [] { fs::permissions("SONG.VOR", fs::perms::none); }, "Loading SONG.VOR... ",
+         "SONG.VOR: cannot open: Permission denied\n", true},
+    };
+    for (const auto& c : cases) {
+        write_file("SONG.VOP", old_output);
+        // The earlier output itself may be written; only what the case denies is not.
+        fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
+        give_source_to_ordinary_user();
+        c.deny();
+        const int status = as_ordinary_user([&] {
+            const run_result r = run("SONG");
+            return r.status == 1 && r.out == c.out && r.err == c.err ? 0 : 1;
+        });
+        fs::permissions(".", fs::perms::owner_all);
+        fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(status, 0) << c.name;
+        if (c.earlier_output) {
+            expect_nothing_written(c.name);
+        } else {
+            EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"}) << c.name;
+        }
+    }
+}
+
+// The reader's two passes called one after the other, with the file changed
+// between them: the sample pass reads the file as it is then.
+class SourceChangedBetweenPasses : public Faults {
+protected:
+    // The first pass on SONG.VOR, then change(), then the sample pass; what
+    // the sample pass returned and said.
+    static std::pair<int, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
+        recording_console console;
+        EXPECT_EQ(read_sequential_pass(s, "SONG.VOR", console), load_ok) << console.err;
+        change();
+        const int result = read_samples(s, "SONG.VOR", console);
+        EXPECT_EQ(console.out, "");
+        return {result, console.err};
+    }
+};
+
+TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWaiting) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::string diagnostic;
+    } cases[] = {
+        {"removed", [] { fs::remove("SONG.VOR"); },
+         "SONG.VOR: cannot open again for the samples: No such file or directory\n"},
+        {"a folder",
+         [] {
+             fs::remove("SONG.VOR");
+             fs::create_directory("SONG.VOR");
+         },
+         "SONG.VOR: not a regular file\n"},
+        // Without a writer, opening a FIFO would wait for one for ever.
+        {"a FIFO",
+         [] {
+             fs::remove("SONG.VOR");
+             ASSERT_EQ(::mkfifo("SONG.VOR", 0644), 0);
+         },
+         "SONG.VOR: not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        write_file("SONG.VOR", source_);
+        // In a child, so that a pass that blocks fails at the deadline.
+        const testing::child_end end = testing::run_in_child([&] {
+            auto s = testing::fresh_song();
+            const auto [result, diagnostic] = sample_pass_after(c.change, *s);
+            return result == load_failed && diagnostic == c.diagnostic && !::testing::Test::HasFailure() ? 0 : 1;
+        });
+        EXPECT_TRUE(end.exited && end.exit_code == 0) << c.name << (end.timed_out ? ": blocked" : "");
+        fs::remove_all("SONG.VOR");
+    }
+}
+
+TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     give_source_to_ordinary_user();
-    fs::permissions(dir_.path(), fs::perms::all);  // so the hook's user may reach the file
-    set_between_passes_hook(make_source_unreadable);
+    fs::permissions(dir_.path(), fs::perms::all);  // so that the ordinary user may reach the file
     const int status = as_ordinary_user([] {
-        const run_result r = run("SONG");
-        return r.status == 1 && r.out == "Loading SONG.VOR... " &&
-                       r.err == "SONG.VOR: cannot open again for the samples: Permission denied\n"
+        auto s = testing::fresh_song();
+        const auto [result, diagnostic] =
+            sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
+        return result == load_failed &&
+                       diagnostic == "SONG.VOR: cannot open again for the samples: Permission denied\n"
                    ? 0
                    : 1;
     });
-    set_between_passes_hook(nullptr);
     EXPECT_EQ(status, 0);
     fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
-    expect_nothing_written();
 }
 
-TEST_F(Faults, ASourceCutShortBetweenThePassesConvertsWithZeroSamples) {
-    set_between_passes_hook(cut_source_after_patterns);
-    const run_result r = run("SONG");
-    set_between_passes_hook(nullptr);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... Done!\n");
-    EXPECT_NE(r.err.find("warning: sample 1 "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("warning: sample 5 "), std::string::npos) << r.err;
+TEST_F(SourceChangedBetweenPasses, ASourceCutShortConvertsWithZeroSamples) {
+    auto s = testing::fresh_song();
+    const auto [result, diagnostic] = sample_pass_after([] { fs::resize_file("SONG.VOR", 1168 + 3 * 1024); }, *s);
+    EXPECT_EQ(result, load_ok);
+    EXPECT_NE(diagnostic.find("warning: sample 1 "), std::string::npos) << diagnostic;
+    EXPECT_NE(diagnostic.find("warning: sample 5 "), std::string::npos) << diagnostic;
+    recording_console console;
+    ASSERT_EQ(save_song(*s, "SONG.VOP", console), save_ok) << console.err;
     // The two sample blocks end the file, and every byte of them is zero.
     const std::vector<std::uint8_t> out = read_file("SONG.VOP");
     ASSERT_GT(out.size(), 1234u);

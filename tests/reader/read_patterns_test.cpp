@@ -10,9 +10,6 @@
 namespace vor2vop {
 namespace {
 
-using testing::fresh_song;
-using testing::recording_console;
-using testing::scratch_dir;
 using tools::vor_source;
 
 constexpr int eof = end_of_file;
@@ -86,23 +83,6 @@ TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {
         for (std::size_t ch = 0; ch < 4; ++ch)
             for (std::size_t row = 0; row < grid_rows; ++row)
                 ASSERT_EQ(grid[grid_index(ch, row)], (cell{255, 0, 255, 15, 255}));
-    }
-}
-
-TEST(ReadPatterns, OutOfMemoryNamesThePatternAndItsPackedLength) {
-    vor_source source;
-    source.patterns.assign(4, tools::empty_source_pattern());
-    const std::vector<std::uint8_t> bytes = tools::build_vor(source);
-    scratch_dir dir;
-    const std::string path = dir.file("P.VOR");
-    testing::write_file(path, bytes);
-    for (const int failing : {0, 2}) {
-        auto s = fresh_song();
-        recording_console console;
-        testing::failing_allocations fail(failing);
-        EXPECT_EQ(load_song(*s, path, console), load_failed);
-        EXPECT_EQ(console.out, "Out of memory while loading pattern " + std::to_string(failing) + ". (66)");
-        EXPECT_NE(console.err.find("out of memory"), std::string::npos);
     }
 }
 

@@ -11,9 +11,6 @@
 namespace vor2vop {
 namespace {
 
-using testing::fresh_song;
-using testing::recording_console;
-using testing::scratch_dir;
 using tools::vor_source;
 
 using testing::load_source;
@@ -93,28 +90,6 @@ TEST(ReadSamples, LongestSampleGetsFourThousandNinetySixParagraphs) {
     EXPECT_EQ(l.s->instruments[5].length, 65535u);
     EXPECT_EQ(l.s->sample_data[5].capacity, 65536u);
     EXPECT_EQ(sample_of(*l.s, 5), std::vector<std::uint8_t>(65535, 0x42));
-}
-
-TEST(ReadSamples, OutOfMemoryNamesTheInstrumentFromOneAndItsLength) {
-    vor_source source;
-    source.patterns.assign(2, tools::empty_source_pattern());
-    source.instruments[0].sample.assign(300, 1);
-    source.instruments[4].sample.assign(1234, 2);
-    const std::vector<std::uint8_t> bytes = tools::build_vor(source);
-    scratch_dir dir;
-    const std::string path = dir.file("S.VOR");
-    testing::write_file(path, bytes);
-    const struct {
-        int failing_allocation;  // after the two patterns
-        std::string message;
-    } cases[] = {{2, "Out of memory while loading sample 1. (300)"}, {3, "Out of memory while loading sample 5. (1234)"}};
-    for (const auto& c : cases) {
-        auto s = fresh_song();
-        recording_console console;
-        testing::failing_allocations fail(c.failing_allocation);
-        EXPECT_EQ(load_song(*s, path, console), load_failed);
-        EXPECT_EQ(console.out, c.message);
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "song/paragraph_buffer.hpp"
+#include "vor2vop/paragraph_buffer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ TEST(AllocParagraphs, GivesCountOverSixteenPlusOneZeroedParagraphs) {
 
 TEST(AllocParagraphs, FailsAbsentWhenMemoryRunsOutOrCountIsNegative) {
     EXPECT_FALSE(alloc_paragraphs(-1));
-    testing::failing_allocations fail_after_one(1);
+    testing::fault_scope faults;
+    faults.fail_allocations_from(1);
     EXPECT_TRUE(alloc_paragraphs(10));
     const paragraph_buffer refused = alloc_paragraphs(10);
     EXPECT_FALSE(refused);
@@ -41,20 +42,6 @@ bool inside(const paragraph_buffer& buffer, const std::uint8_t* start, std::size
     return buffer.bytes.get() >= start && buffer.bytes.get() < start + size;
 }
 
-// While alive, only a request for exactly `count` bytes fails.
-class refusing_one_count {
-public:
-    explicit refusing_one_count(std::int32_t count) {
-        refused_ = count;
-        set_allocation_gate([](std::int32_t c) { return c != refused_; });
-    }
-    ~refusing_one_count() { set_allocation_gate(nullptr); }
-    refusing_one_count(const refusing_one_count&) = delete;
-    refusing_one_count& operator=(const refusing_one_count&) = delete;
-
-private:
-    static inline std::int32_t refused_ = -1;
-};
 
 TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     if (!regions_back_buffers) GTEST_SKIP() << "this build keeps every buffer its own allocation";
@@ -91,7 +78,8 @@ TEST(ParagraphRegion, TheGateStillRefusesAnySingleBufferAndOnlyWhileActiveDoesTh
     paragraph_buffer first, third;
     {
         const active_region active(region);
-        const refusing_one_count refuse(1234);
+        testing::fault_scope faults;
+        faults.fail_allocations_of(1234);
         first = alloc_paragraphs(10);
         EXPECT_FALSE(alloc_paragraphs(1234));
         third = alloc_paragraphs(20);

@@ -55,22 +55,6 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-namespace {
-int allocations_left = 0;
-bool allow_allocation(std::int32_t) {
-    if (allocations_left == 0) return false;
-    --allocations_left;
-    return true;
-}
-}  // namespace
-
-failing_allocations::failing_allocations(int first_failing) {
-    allocations_left = first_failing;
-    set_allocation_gate(allow_allocation);
-}
-
-failing_allocations::~failing_allocations() { set_allocation_gate(nullptr); }
-
 std::unique_ptr<song> fresh_song() {
     auto s = std::make_unique<song>();
     s->scratch = alloc_paragraphs(scratch_bytes);
@@ -88,7 +72,7 @@ loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
 }
 
 run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args) {
-    recording_console console;
+    recording_console console(program);
     args.insert(args.begin(), program);
     const int status = entry(args, console);
     return {status, console.out, console.err};

@@ -1,9 +1,8 @@
 // Helpers shared by the tests: a console that records, scratch folders,
-// whole-file reads and writes, and failure injection.
+// whole-file reads and writes, child processes and failure injection.
 #pragma once
 
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,13 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "io/recording_console.hpp"
-#include "song/song.hpp"
+#include "child_process.hpp"
+#include "fault_scope.hpp"
+#include "io/console.hpp"
+#include "recording_console.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop::testing {
 
 // Records what the program prints, standard output and diagnostics apart.
-using vor2vop::recording_console;
+// recording_console.hpp: what a program prints, as it prints it.
 
 // A fresh folder, removed with everything in it when the object goes.
 class scratch_dir {
@@ -44,29 +46,16 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // The user and group that as_ordinary_user switches to (nobody).
 inline constexpr uid_t ordinary_user_id = 65534;
 
-// While alive, the allocation with the given index (0 = the next one) and every
-// one after it fail as if memory had run out.
-class failing_allocations {
-public:
-    explicit failing_allocations(int first_failing);
-    ~failing_allocations();
-    failing_allocations(const failing_allocations&) = delete;
-    failing_allocations& operator=(const failing_allocations&) = delete;
-};
-
 // Runs body as an ordinary user when the tests run as root, since root may
 // read and write any file. The child's exit status carries body's result.
 template <typename Body>
 int as_ordinary_user(Body body) {
     if (::geteuid() != 0) return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(ordinary_user_id) != 0 || ::setuid(ordinary_user_id) != 0) ::_exit(99);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+    const child_end end = run_in_child([&] {
+        if (::setgid(ordinary_user_id) != 0 || ::setuid(ordinary_user_id) != 0) return 99;
+        return body();
+    });
+    return end.exited ? end.exit_code : 98;
 }
 
 // A song in the state the driver hands to load_song: initial, with scratch.

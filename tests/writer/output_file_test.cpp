@@ -1,8 +1,14 @@
 #include "writer/output_file.hpp"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "test_support.hpp"
@@ -26,47 +32,89 @@ std::unique_ptr<song> small_song() {
     return s;
 }
 
-class fault_scope {
-public:
-    explicit fault_scope(const output_fault& fault) { set_output_fault(fault); }
-    ~fault_scope() { set_output_fault(output_fault{}); }
+// In a folder holding an earlier OLD.VOP, a save that fails after its
+// temporary exists: the close, the rename, or the removal of the temporary.
+class OutputFileFailing : public ::testing::Test {
+protected:
+    OutputFileFailing() { write_file(path_, old_bytes_); }
+
+    scratch_dir dir_;
+    const std::string path_ = dir_.file("OLD.VOP");
+    const std::vector<std::uint8_t> old_bytes_ = {'o', 'l', 'd'};
 };
 
-TEST(OutputFile, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
-    output_fault create, early_write, late_write, seek, close, rename;
-    create.fail_create = true;
-    early_write.fail_write_after_bytes = 0;
-    late_write.fail_write_after_bytes = 300;
-    seek.fail_seek = true;
-    close.fail_close = true;
-    rename.fail_rename = true;
-    const struct {
-        const char* name;
-        output_fault fault;
-        const char* message;
-    } cases[] = {
-        {"create", create, "cannot create: Permission denied"},
-        {"first write", early_write, "write error: No space left on device"},
-        {"later write", late_write, "write error: No space left on device"},
-        {"seek", seek, "seek error: Illegal seek"},
-        {"close", close, "write error: Input/output error"},
-        {"rename", rename, "cannot rename the finished file: Input/output error"},
-    };
+TEST_F(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldFile) {
     const auto s = small_song();
-    for (const auto& c : cases) {
-        scratch_dir dir;
-        const std::string path = dir.file("OLD.VOP");
-        const std::vector<std::uint8_t> old_bytes = {'o', 'l', 'd'};
-        write_file(path, old_bytes);
+    {
+        // A close that reports a failed write: the seam chooses the error
+        // code, so only the operation named is checked.
+        testing::fault_scope faults;
+        faults.fail_close();
         recording_console console;
-        {
-            fault_scope scope(c.fault);
-            EXPECT_EQ(save_song(*s, path, console), save_failed) << c.name;
-        }
-        EXPECT_EQ(console.err, path + ": " + c.message + "\n") << c.name;
-        EXPECT_EQ(read_file(path), old_bytes) << c.name;
-        EXPECT_EQ(dir.listing(), std::vector<std::string>{"OLD.VOP"}) << c.name;
+        EXPECT_EQ(save_song(*s, path_, console), save_failed);
+        EXPECT_THAT(console.err, ::testing::StartsWith(path_ + ": write error: "));
+        EXPECT_EQ(std::ranges::count(console.err, '\n'), 1);
     }
+    EXPECT_EQ(read_file(path_), old_bytes_);
+    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"OLD.VOP"});
+
+    // A name one character longer than the system allows: nothing refuses it
+    // until the finished temporary is renamed.
+    const std::string too_long = dir_.file(std::string(252, 'N') + ".VOP");
+    recording_console console;
+    EXPECT_EQ(save_song(*s, too_long, console), save_failed);
+    EXPECT_EQ(console.err, too_long + ": cannot rename the finished file: File name too long\n");
+    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"OLD.VOP"});
+}
+
+// Sets the append-only attribute of a folder for as long as the object
+// lives: files can be created in it, but none renamed or removed.
+class append_only_folder {
+public:
+    explicit append_only_folder(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) != 0) return;
+        int append_only = flags_ | FS_APPEND_FL;
+        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &append_only) == 0;
+    }
+    ~append_only_folder() {
+        if (set_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    append_only_folder(const append_only_folder&) = delete;
+    append_only_folder& operator=(const append_only_folder&) = delete;
+    bool set() const { return set_; }
+
+private:
+    int fd_;
+    int flags_ = 0;
+    bool set_ = false;
+};
+
+TEST_F(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
+    const auto s = small_song();
+    recording_console console;
+    int result = 0;
+    {
+        const append_only_folder attribute(dir_.path());
+        if (!attribute.set()) {
+            GTEST_SKIP() << "the append-only attribute needs CAP_LINUX_IMMUTABLE and a file system that has it";
+        }
+        result = save_song(*s, path_, console);
+    }
+    EXPECT_EQ(result, save_failed);
+    const std::vector<std::string> left = dir_.listing();  // the temporary sorts first
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_THAT(left[0], ::testing::MatchesRegex("\\.vor2vop-[A-Za-z0-9]{6}"));
+    EXPECT_EQ(left[1], "OLD.VOP");
+    const std::string temporary = dir_.file(left[0]);
+    EXPECT_EQ(console.err, path_ + ": cannot rename the finished file: Operation not permitted\n" + temporary +
+                               ": cannot remove the temporary file: Operation not permitted\n");
+    EXPECT_EQ(read_file(path_), old_bytes_);
+    // What is left is the whole new file.
+    scratch_dir elsewhere;
+    ASSERT_EQ(save_song(*s, elsewhere.file("NEW.VOP"), console), save_ok);
+    EXPECT_EQ(read_file(temporary), read_file(elsewhere.file("NEW.VOP")));
 }
 
 TEST(OutputFile, CreationFailuresNameTheSystemError) {

@@ -7,6 +7,7 @@
 #include "song/instrument_record.hpp"
 #include "test_support.hpp"
 #include "writer/vop_layout.hpp"
+#include "writer/vop_ranges.hpp"
 
 namespace vor2vop {
 namespace {
@@ -63,7 +64,9 @@ bool all_zero(const std::vector<std::uint8_t>& bytes, std::size_t from, std::siz
                        [](std::uint8_t b) { return b == 0; });
 }
 
-TEST(SaveSong, WorkedExampleLaysOutTwoThousandThreeHundredSeventyTwoBytes) {
+// Two patterns of 150 and 300 bytes, samples of 1000 and 500 bytes in slots
+// 0 and 2, orders 0, 1, 0, 1, tempo 96.
+std::unique_ptr<song> worked_example() {
     auto s = base_song();
     s->tempo = 96;
     s->header.song_name = {'W', 'o', 'r', 'k', 'e', 'd'};
@@ -74,7 +77,60 @@ TEST(SaveSong, WorkedExampleLaysOutTwoThousandThreeHundredSeventyTwoBytes) {
     give_sample(*s, 2, 500);
     const std::uint8_t order[] = {0, 1, 0, 1};
     for (std::size_t i = 0; i < 4; ++i) s->orders[i].pattern = order[i];
+    return s;
+}
 
+TEST(PlanLayout, PlacesEveryBlockOfTheWorkedExampleBeforeAnythingIsWritten) {
+    const auto s = worked_example();
+    const layout_result plan = plan_layout(*s);
+    ASSERT_EQ(plan.problem, "");
+    const vop_layout& l = plan.layout;
+    EXPECT_EQ(l.pattern_count, 2);
+    EXPECT_EQ(l.instrument_count, 3);
+    EXPECT_EQ(l.order_count, 5);
+    EXPECT_EQ(l.first_pattern_size, 150u);
+    EXPECT_EQ(l.pattern_table_para, 4);
+    EXPECT_EQ(l.instrument_table_para, 5);
+    EXPECT_EQ(l.order_block_para, 6);
+    EXPECT_EQ(l.records_para, 10);
+    EXPECT_EQ(l.pattern_paras[0], 25);
+    EXPECT_EQ(l.pattern_paras[1], 35);
+    EXPECT_EQ(l.sample_paras[0], 54);
+    EXPECT_EQ(l.sample_paras[1], 0);
+    EXPECT_EQ(l.sample_paras[2], 117);
+    EXPECT_EQ(l.front_bytes, 400u);
+    EXPECT_EQ(l.file_bytes, 2372u);
+}
+
+TEST(VopRanges, GiveInMemoryTheBytesOfTheFile) {
+    // The worked example, a song whose last pattern block is empty, and the
+    // largest front: every slot of type 1 and every order entry used.
+    std::vector<std::unique_ptr<song>> songs;
+    songs.push_back(worked_example());
+    songs.push_back(base_song());
+    give_pattern(*songs.back(), 0, 100);
+    give_pattern(*songs.back(), 5, 70);
+    give_sample(*songs.back(), 3, 64);
+    songs.push_back(base_song());
+    for (std::size_t j = 0; j < pattern_capacity; ++j) give_pattern(*songs.back(), j, 66 + static_cast<std::uint32_t>(j));
+    for (std::size_t i = 0; i < instrument_capacity; ++i) give_sample(*songs.back(), i, 17);
+    for (auto& entry : songs.back()->orders) entry.pattern = 7;
+    for (const auto& s : songs) {
+        const layout_result plan = plan_layout(*s);
+        ASSERT_EQ(plan.problem, "");
+        const auto ranges = std::make_unique<vop_ranges>(*s, plan.layout);
+        EXPECT_LE(ranges->list().size(), vop_max_ranges);
+        std::vector<std::uint8_t> in_memory;
+        append_ranges(in_memory, ranges->list());
+        const std::vector<std::uint8_t> file = save(*s);
+        EXPECT_EQ(in_memory.size(), plan.layout.file_bytes);
+        EXPECT_EQ(in_memory, file);
+    }
+    EXPECT_EQ(plan_layout(*songs.back()).layout.front_bytes, vop_max_front_bytes);
+}
+
+TEST(SaveSong, WorkedExampleLaysOutTwoThousandThreeHundredSeventyTwoBytes) {
+    const auto s = worked_example();
     const std::vector<std::uint8_t> f = save(*s);
     ASSERT_EQ(f.size(), 2372u);
 
@@ -225,6 +281,12 @@ TEST(SaveSong, RefusesSongsBeyondTheFormatsLimitsWithoutAFile) {
         {"block past 1 MiB", [](song& s) { for (std::size_t i = 0; i < 17; ++i) give_sample(s, i, 65535); }, "1048576"},
         {"pattern of 64 KiB", [](song& s) { give_pattern(s, 0, 65536); }, "at most 65535"},
         {"sample of 64 KiB", [](song& s) { give_sample(s, 0, 65536); }, "at most 65535"},
+        {"pattern shorter than its size", [](song& s) { give_pattern(s, 2, 66); s.pattern_size[2] = 200; },
+         "pattern 2 holds fewer bytes than its size"},
+        {"sample shorter than its length", [](song& s) { give_sample(s, 4, 20); s.instruments[4].length = 40; },
+         "sample 5 holds fewer bytes than its length"},
+        {"sample without a buffer", [](song& s) { give_sample(s, 1, 20); s.sample_data[1] = {}; },
+         "sample 2 holds fewer bytes than its length"},
     };
     for (const auto& c : cases) {
         auto s = base_song();

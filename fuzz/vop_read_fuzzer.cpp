@@ -8,7 +8,7 @@
 
 #include "codec/packed_pattern.hpp"
 #include "fuzz_support.hpp"
-#include "song/song.hpp"
+#include "vor2vop/song.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
 

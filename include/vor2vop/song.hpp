@@ -1,11 +1,12 @@
-// The in-memory song: what the reader fills and the writer lays out.
+// The in-memory song: what the reader fills and the writer lays out, and what
+// reading a VOP file back gives.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "song/paragraph_buffer.hpp"
+#include "vor2vop/paragraph_buffer.hpp"
 
 namespace vor2vop {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "format/paragraph.hpp"
+#include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
 
@@ -54,11 +54,6 @@ struct paragraph_buffer {
 // Returns an absent buffer when the memory can't be had or the count is negative.
 // While a region is active, the buffer is cut from it when it has room left.
 paragraph_buffer alloc_paragraphs(std::int32_t byte_count);
-
-// Test seam: when set, the gate is asked before every allocation and a false
-// answer makes that allocation fail as if memory had run out.
-using allocation_gate = bool (*)(std::int32_t byte_count);
-void set_allocation_gate(allocation_gate gate);
 
 // One zero-filled block whose pages are all brought into memory by one call,
 // so that filling the buffers cut from it takes no page fault per page. Its

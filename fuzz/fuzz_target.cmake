@@ -9,7 +9,7 @@
 # fuzz/run-fuzzers runs. Otherwise, when testing is on, the same sources are
 # linked with a plain main that replays the regression inputs and the seeds,
 # and the ordinary test run calls it as the test fuzz_replay_NAME.
-set(VOR2VOP_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/../fuzz/replay_main.cpp)
+set(VOR2VOP_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp)
 
 function(vor2vop_add_fuzz_target)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SEEDS" "SOURCES;LIBRARIES")
@@ -43,5 +43,6 @@ function(vor2vop_add_fuzz_target)
     return()
   endif()
   target_link_libraries(${target} PRIVATE vor2vop_core vor2vop_warnings ${arg_LIBRARIES})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+  # The fuzz helpers, and the recording console the tests use too.
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/tests/support)
 endfunction()

@@ -1,0 +1,85 @@
+// The conversion sequence, from a file to a file or from bytes to bytes:
+// the packing buffer, the loading text, the load, the saving text, the save,
+// the completion text.
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "driver/file_names.hpp"
+#include "reader/load_song.hpp"
+#include "vor2vop/convert.hpp"
+#include "writer/save_song.hpp"
+
+namespace vor2vop {
+
+namespace {
+
+conversion_result ended(conversion_outcome outcome, int load_code = 0, bool written = false) {
+    return {outcome, load_code, written};
+}
+
+// A song in its initial state with its packing buffer, or nothing after a
+// diagnostic. The song is large (its grid alone is 10 KiB), so it lives on
+// the heap.
+std::unique_ptr<song> new_song(std::string_view subject, message_sink& sink) {
+    auto the_song = std::make_unique<song>();
+    the_song->scratch = alloc_paragraphs(scratch_bytes);
+    if (the_song->scratch) return the_song;
+    sink.complain(subject, "out of memory for the packing buffer");
+    return nullptr;
+}
+
+// What every conversion shares around its own load, its check of the output
+// name and its save.
+template <typename Load, typename Check, typename Save>
+conversion_result convert(const std::string& source, const std::string& output, message_sink& sink, Load load,
+                          Check output_allowed, Save save) {
+    const auto the_song = new_song(source, sink);
+    if (!the_song) return ended(conversion_outcome::load_error, load_failed);
+    if (!sink.print("Loading " + source + "... ")) return ended(conversion_outcome::sink_error);
+    const int loaded = load(*the_song);
+    if (loaded != load_ok) return ended(conversion_outcome::load_error, loaded);
+    if (!output_allowed()) return ended(conversion_outcome::save_error);
+    // Nothing is committed before both progress texts are out.
+    if (!sink.print("Saving " + output + "... ")) return ended(conversion_outcome::sink_error);
+    if (!save(*the_song)) return ended(conversion_outcome::save_error);
+    // The output is in place by now; a lost last text still fails the run.
+    if (!sink.print("Done!\n")) return ended(conversion_outcome::sink_error, load_ok, true);
+    return ended(conversion_outcome::converted, load_ok, true);
+}
+
+}  // namespace
+
+std::string source_name_for(std::string_view argument) { return complete_source_name(std::string(argument)); }
+
+std::string output_name_for(std::string_view source_name) { return derive_output_name(std::string(source_name)); }
+
+conversion_result convert_file(const std::string& source_path, const std::string& output_path, message_sink& sink) {
+    const auto load = [&](song& s) { return load_song(s, source_path, sink); };
+    const auto output_allowed = [&] {
+        // Both names existing and naming one file, also through links. (Where
+        // either is missing the call reports an error and the answer is no.)
+        std::error_code unknown;
+        if (!std::filesystem::equivalent(source_path, output_path, unknown)) return true;
+        sink.complain(output_path, "refusing to overwrite the source with its own conversion");
+        return false;
+    };
+    const auto save = [&](const song& s) { return save_song(s, output_path, sink) == save_ok; };
+    return convert(source_path, output_path, sink, load, output_allowed, save);
+}
+
+bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
+                               message_sink& sink) {
+    bytes_conversion converted;
+    const std::string name(display_name);
+    converted.output_name = output_name_for(name);
+    const auto load = [&](song& s) { return load_song_from_bytes(s, source, name, sink); };
+    const auto save = [&](const song& s) {
+        return save_song_to_bytes(s, converted.output_name, sink, converted.vop) == save_ok;
+    };
+    converted.result = convert(name, converted.output_name, sink, load, [] { return true; }, save);
+    if (!converted.result.output_written) converted.vop.clear();
+    return converted;
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,15 @@
+// How the program meets signals. The library installs no handler; this is
+// the program's own.
+#pragma once
+
+namespace vor2vop {
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary output that is open at the
+// moment and then end the process by the same signal, so the parent sees the
+// real cause. A signal that the parent left ignored (nohup, a background job)
+// stays ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed standard
+// output or a file-size limit is an ordinary write failure, reported and
+// cleaned up like any other.
+void install_signal_handling();
+
+}  // namespace vor2vop

@@ -1,0 +1,49 @@
+#include "reader/source_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vor2vop {
+
+bool source_file::open(const std::string& path) {
+    close();
+    not_regular_ = false;
+    error_ = 0;
+    // O_NONBLOCK makes the open of a FIFO or a terminal return at once; the
+    // file type is then known before anything waits on it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno;
+        // A socket can't be opened at all; say what it is rather than ENXIO.
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) not_regular_ = true;
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        error_ = errno;
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        not_regular_ = true;
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(opened.st_size);
+    return true;
+}
+
+void source_file::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+}  // namespace vor2vop

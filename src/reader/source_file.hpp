@@ -1,0 +1,42 @@
+// Opening the source: a regular file or nothing, without blocking on the way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vor2vop {
+
+// An open source file, closed when the object goes.
+class source_file {
+public:
+    source_file() = default;
+    source_file(const source_file&) = delete;
+    source_file& operator=(const source_file&) = delete;
+    ~source_file() { close(); }
+
+    // Opens path for reading. Anything but a regular file (a FIFO, a socket,
+    // a device, a folder) is refused without waiting for it: a FIFO without a
+    // writer would block the open, one with a writer the second pass. A link
+    // to a regular file is that file.
+    bool open(const std::string& path);
+    void close();
+
+    int fd() const { return fd_; }
+    // The file's length when it was opened.
+    std::uint64_t size() const { return size_; }
+
+    // Why open failed: the path names something that is not a regular file,
+    // or errno of the failed call.
+    bool not_regular() const { return not_regular_; }
+    int error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    bool not_regular_ = false;
+    int error_ = 0;
+};
+
+inline constexpr const char* not_a_regular_file = "not a regular file";
+
+}  // namespace vor2vop

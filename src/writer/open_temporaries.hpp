@@ -1,0 +1,52 @@
+// The temporary files that output files have open at this moment, by name,
+// so that a signal handler can remove them. Safe with output files open in
+// several threads at once.
+#pragma once
+
+#include <signal.h>
+
+namespace vor2vop {
+
+// Removes every temporary output file that exists at this moment. Meant for
+// a program's handler of a signal that ends the process: it is
+// async-signal-safe (no allocation, no locks; only unlink), and the library
+// never calls it itself. A file that is being created or renamed in another
+// thread is waited for, since its thread holds signals off for those steps.
+void remove_open_temporaries() noexcept;
+
+namespace open_temporaries {
+
+class slot;
+
+// Every step below runs with all signals blocked in the calling thread
+// (signal_hold), so a handler in this thread never finds its own slot half
+// way.
+
+// A slot for one temporary, reserved but holding no name yet; null when no
+// memory is left for the table.
+slot* reserve();
+// The file named `name` may exist from now on; `name` must stay unchanged and
+// alive until the slot is released.
+void arm(slot& s, const char* name);
+// Takes the name back from the handler before the file is renamed or removed.
+// False when a handler removed the file first.
+bool disarm(slot& s);
+// Gives the slot back once its file is gone or renamed.
+void release(slot& s);
+
+}  // namespace open_temporaries
+
+// While alive, every signal that can be blocked is held off in this thread;
+// the thread's previous mask comes back afterwards.
+class signal_hold {
+public:
+    signal_hold();
+    ~signal_hold();
+    signal_hold(const signal_hold&) = delete;
+    signal_hold& operator=(const signal_hold&) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+}  // namespace vor2vop
