@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "provisional_api.hpp"
+#include <vor2vop/vor2vop.hpp>
 
 namespace {
 
@@ -34,42 +34,60 @@ const char* kind_name(vor2vop::message_kind kind) {
     return "error";
 }
 
-val inspection_object(const vor2vop::vop_inspection& inspection) {
-    val result = val::object();
-    result.set("status", inspection.status);
-    result.set("out", inspection.out);
-    result.set("err", inspection.err);
-    return result;
+// What a program prints for what one call said: { out, err } as standard
+// output and standard error would hold them.
+struct printed {
+    std::string out;
+    std::string err;
+};
+
+printed as_printed(const std::vector<vor2vop::message>& messages, const char* program) {
+    printed p;
+    for (const vor2vop::message& m : messages) {
+        (m.kind == vor2vop::message_kind::progress ? p.out : p.err) += vor2vop::format_message(program, m);
+    }
+    return p;
 }
 
 // { converted, vop, outputName, messages: [{ kind, line }] }, line being what
 // the program prints for the message.
 val convert(const val& vor, const std::string& name) {
     const std::vector<std::uint8_t> bytes = bytes_from(vor);
-    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes, name);
+    vor2vop::message_log log;
+    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes, name, log);
     val messages = val::array();
-    for (const vor2vop::message& m : conversion.messages) {
+    for (const vor2vop::message& m : log.messages) {
         val entry = val::object();
         entry.set("kind", std::string(kind_name(m.kind)));
         entry.set("line", vor2vop::format_message("vor2vop", m));
         messages.call<void>("push", entry);
     }
     val result = val::object();
-    result.set("converted", conversion.converted);
+    result.set("converted", conversion.result.converted());
     result.set("vop", bytes_to(conversion.vop));
     result.set("outputName", conversion.output_name);
     result.set("messages", messages);
     return result;
 }
 
-// { status, out, err }: vopdump NAME.
-val inspect(const val& vop, const std::string& name) {
-    return inspection_object(vor2vop::inspect_vop(bytes_from(vop), name));
+// { status, out, err }: what vopdump prints for the file, for one view.
+val inspection(const val& vop, const std::string& name, vor2vop::vop_view view, unsigned pattern) {
+    vor2vop::message_log log;
+    const int status = vor2vop::inspect_vop(bytes_from(vop), name, view, pattern, log);
+    const printed p = as_printed(log.messages, "vopdump");
+    val result = val::object();
+    result.set("status", status);
+    result.set("out", p.out);
+    result.set("err", p.err);
+    return result;
 }
 
-// { status, out, err }: vopdump --pattern N NAME.
+// vopdump NAME.
+val inspect(const val& vop, const std::string& name) { return inspection(vop, name, vor2vop::vop_view::summary, 0); }
+
+// vopdump --pattern N NAME.
 val inspect_pattern(const val& vop, const std::string& name, unsigned pattern) {
-    return inspection_object(vor2vop::inspect_vop_pattern(bytes_from(vop), name, pattern));
+    return inspection(vop, name, vor2vop::vop_view::pattern, pattern);
 }
 
 // [{ what, paragraph, bytes }] in file order; empty when the blocks cannot be placed.
