@@ -14,7 +14,9 @@ install(TARGETS vor2vop_core vor2vop_vopfile EXPORT vor2vop_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vor2vop
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development FILES_MATCHING PATTERN "*.hpp")
+install(FILES ${PROJECT_BINARY_DIR}/include/vor2vop/version.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor2vop COMPONENT development)
 install(EXPORT vor2vop_targets NAMESPACE vor2vop:: FILE vor2vopTargets.cmake
   DESTINATION ${VOR2VOP_CMAKE_DIR} COMPONENT development)
 
@@ -26,7 +28,9 @@ install(FILES ${PROJECT_BINARY_DIR}/vor2vopConfig.cmake ${PROJECT_BINARY_DIR}/vo
   ${PROJECT_SOURCE_DIR}/cmake/vor2vop_convert_songs.cmake
   DESTINATION ${VOR2VOP_CMAKE_DIR} COMPONENT development)
 
-# pkg-config: paths relative to the prefix the file is installed under.
+# pkg-config: paths relative to where the file itself lies, so that the file
+# is right for whatever prefix the install is made under.
+file(RELATIVE_PATH VOR2VOP_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(VOR2VOP_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()

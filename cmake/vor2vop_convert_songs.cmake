@@ -23,6 +23,8 @@ function(vor2vop_convert_songs target)
     get_filename_component(destination ${arg_DESTINATION} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
 
+  # The commands run in that folder, so it must exist before they do.
+  file(MAKE_DIRECTORY ${destination})
   set(outputs)
   foreach(song IN LISTS arg_SONGS)
     get_filename_component(song ${song} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -41,7 +43,6 @@ function(vor2vop_convert_songs target)
     add_custom_command(
       OUTPUT ${output}
       BYPRODUCTS ${destination}/${copy}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
       COMMAND ${CMAKE_COMMAND} -E copy ${song} ${destination}/${copy}
       COMMAND ${program} ${copy}
       WORKING_DIRECTORY ${destination}
