@@ -4,9 +4,9 @@
 # lintian's overrides), added by finish-package.cmake once CPack has staged
 # the files.
 set(CPACK_GENERATOR DEB)
-# The package is for users of the programs; the library and its headers are
-# installed by cmake --install.
-set(CPACK_COMPONENTS_ALL programs)
+# The package is for users of the programs: it holds only the install rules'
+# "programs" component; the library and its headers come with cmake --install.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/")
 set(CPACK_PACKAGE_NAME vor2vop)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter of VOR music modules into VOP files, and their checker")
 set(CPACK_PACKAGE_DESCRIPTION
