@@ -11,12 +11,13 @@ function(vor2vop_convert_songs target)
   if(NOT arg_SONGS)
     message(FATAL_ERROR "vor2vop_convert_songs(${target}) needs SONGS")
   endif()
-  if(TARGET vor2vop::vor2vop_program)
-    set(program vor2vop::vor2vop_program)
-  elseif(TARGET vor2vop)
-    set(program vor2vop)  # the project itself, built in the same tree
-  else()
+  if(NOT TARGET vor2vop::vor2vop_program)
     message(FATAL_ERROR "vor2vop_convert_songs: no vor2vop program (find_package(vor2vop) first)")
+  endif()
+  # The program's own target when the project is built in the same tree.
+  get_target_property(program vor2vop::vor2vop_program ALIASED_TARGET)
+  if(NOT program)
+    set(program vor2vop::vor2vop_program)
   endif()
   set(destination ${CMAKE_CURRENT_BINARY_DIR})
   if(arg_DESTINATION)
@@ -44,7 +45,7 @@ function(vor2vop_convert_songs target)
       OUTPUT ${output}
       BYPRODUCTS ${destination}/${copy}
       COMMAND ${CMAKE_COMMAND} -E copy ${song} ${destination}/${copy}
-      COMMAND ${program} ${copy}
+      COMMAND $<TARGET_FILE:${program}> ${copy}
       WORKING_DIRECTORY ${destination}
       DEPENDS ${song} ${program}
       COMMENT "Converting ${name} into ${stem}.VOP"
