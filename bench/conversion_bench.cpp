@@ -1,8 +1,8 @@
 // In-process conversion of the largest convertible song (load_song and
 // save_song, as one run of the program does them) beside plain file copies
-// that read and write the same number of bytes.
+// that read and write the same number of bytes, and beside the conversion in
+// memory.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include "largest_song.hpp"
 #include "ratio_reporter.hpp"
 #include "reader/load_song.hpp"
+#include "scratch_dir.hpp"
+#include "vor2vop/convert.hpp"
 #include "vor2vop/song.hpp"
 #include "writer/save_song.hpp"
 
@@ -23,42 +25,31 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vor2vop;
 
-// Standard output stays quiet; any complaint fails the benchmark.
-class quiet_console final : public console {
+// Standard output stays quiet; any warning or error fails the benchmark.
+class quiet_sink final : public message_sink {
 public:
-    int print(std::string_view) override { return 0; }
-    void complain(std::string_view subject, std::string_view what) override {
-        problem = std::string(subject) + ": " + std::string(what);
+    [[nodiscard]] bool deliver(const message& m) override {
+        if (m.kind != message_kind::progress) problem = format_message("conversion_bench", m);
+        return true;
     }
     std::string problem;
 };
 
+// The source in a scratch folder of its own, removed at the end.
 struct workspace {
-    fs::path folder;
-    fs::path source;
-    std::uintmax_t source_bytes = 0;
+    testing::scratch_dir folder{"vor2vop-bench-"};
+    std::vector<std::uint8_t> bytes = tools::build_vor(tools::largest_song());
+    fs::path source = folder.path() / "LARGEST.VOR";
+    std::uintmax_t source_bytes = bytes.size();
     std::uintmax_t output_bytes = tools::largest_song_output_bytes;
 
     workspace() {
-        std::string pattern = (fs::temp_directory_path() / "vor2vop-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        folder = pattern;
-        source = folder / "LARGEST.VOR";
-        const std::vector<std::uint8_t> bytes = tools::build_vor(tools::largest_song());
         std::FILE* out = std::fopen(source.c_str(), "wb");
         if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
             std::fclose(out) != 0) {
             std::perror(source.c_str());
             std::exit(1);
         }
-        source_bytes = bytes.size();
-    }
-    ~workspace() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 
@@ -69,8 +60,8 @@ workspace& files() {
 
 void convert(benchmark::State& state) {
     const std::string source = files().source.string();
-    const std::string output = (files().folder / "LARGEST.VOP").string();
-    quiet_console out;
+    const std::string output = (files().folder.path() / "LARGEST.VOP").string();
+    quiet_sink out;
     for (auto _ : state) {
         auto s = std::make_unique<song>();
         s->scratch = alloc_paragraphs(scratch_bytes);
@@ -84,6 +75,22 @@ void convert(benchmark::State& state) {
     if (!error && written != files().output_bytes) state.SkipWithError("the output is not the expected size");
     state.counters["source_bytes"] = static_cast<double>(files().source_bytes);
     state.counters["output_bytes"] = static_cast<double>(written);
+}
+
+// The public call that converts in memory: the same work without the files.
+void convert_in_memory(benchmark::State& state) {
+    quiet_sink out;
+    std::size_t written = 0;
+    for (auto _ : state) {
+        const bytes_conversion converted = convert_bytes(files().bytes, "LARGEST.VOR", out);
+        if (!converted.result.converted()) {
+            state.SkipWithError(out.problem.c_str());
+            break;
+        }
+        written = converted.vop.size();
+        benchmark::DoNotOptimize(converted.vop.data());
+    }
+    if (written != files().output_bytes) state.SkipWithError("the output is not the expected size");
 }
 
 // Reads the source in 64 KiB runs and writes them out, then writes more of
@@ -100,7 +107,8 @@ bool copy_with_stdio(const std::string& from, const std::string& to, std::uintma
         written += got;
     }
     while (ok && written < write_bytes) {
-        const std::size_t more = static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), write_bytes - written));
+        const std::size_t more =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), write_bytes - written));
         ok = std::fwrite(buffer.data(), 1, more, out) == more;
         written += more;
     }
@@ -111,7 +119,7 @@ bool copy_with_stdio(const std::string& from, const std::string& to, std::uintma
 
 void copy_stdio(benchmark::State& state) {
     const std::string source = files().source.string();
-    const std::string copy = (files().folder / "COPY.VOR").string();
+    const std::string copy = (files().folder.path() / "COPY.VOR").string();
     for (auto _ : state) {
         if (!copy_with_stdio(source, copy, files().output_bytes)) {
             state.SkipWithError("the copy failed");
@@ -122,7 +130,7 @@ void copy_stdio(benchmark::State& state) {
 
 // What cp does: the kernel copies the file.
 void copy_file(benchmark::State& state) {
-    const fs::path copy = files().folder / "COPY.VOR";
+    const fs::path copy = files().folder.path() / "COPY.VOR";
     for (auto _ : state) {
         std::error_code error;
         fs::copy_file(files().source, copy, fs::copy_options::overwrite_existing, error);
@@ -137,6 +145,7 @@ void copy_file(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("convert/largest", convert)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("convert_in_memory/largest", convert_in_memory)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("copy_stdio/largest", copy_stdio)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("copy_file/largest", copy_file)->Unit(benchmark::kMicrosecond);
 
@@ -144,7 +153,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     vor2vop::bench::ratio_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios({{"convert/largest", "copy_stdio/largest"}, {"convert/largest", "copy_file/largest"}});
+    reporter.print_ratios({{"convert/largest", "copy_stdio/largest"},
+                           {"convert/largest", "copy_file/largest"},
+                           {"convert_in_memory/largest", "convert/largest"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -43,6 +43,6 @@ function(vor2vop_add_fuzz_target)
     return()
   endif()
   target_link_libraries(${target} PRIVATE vor2vop_core vor2vop_warnings ${arg_LIBRARIES})
-  # The fuzz helpers, and the recording console the tests use too.
+  # The fuzz helpers, and the recording console and scratch folder the tests use too.
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/tests/support)
 endfunction()

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
-#include "recording_console.hpp"
 #include "reader/load_song.hpp"
+#include "recording_console.hpp"
 #include "vor_builder.hpp"
 #include "writer/save_song.hpp"
 
@@ -34,10 +34,10 @@ vor_pattern melody_pattern(std::uint8_t shift) {
         const auto note = static_cast<std::uint8_t>(0x30 + (row / 4 + shift) % 24);
         set_source_cell(p, row, row / 4 % 4, source_cell(note, static_cast<std::uint8_t>(1 + row / 16 % 3), 65, 0, 0));
     }
-    set_source_cell(p, 8, 1, source_cell(255, 0, 40, 0xA, 0x0F));       // volume and command only
-    set_source_cell(p, 16, 2, source_cell(0, 0, 0, 0, 0));               // note 0, volume 0
-    set_source_cell(p, 63, 3, source_cell(0x40, 31, 127, 15, 0xFF));    // every bit of every field
-    set_source_cell(p, 32, 0, {254, 0x01, 0x80, 0x00});                  // note 254 reads as none
+    set_source_cell(p, 8, 1, source_cell(255, 0, 40, 0xA, 0x0F));     // volume and command only
+    set_source_cell(p, 16, 2, source_cell(0, 0, 0, 0, 0));            // note 0, volume 0
+    set_source_cell(p, 63, 3, source_cell(0x40, 31, 127, 15, 0xFF));  // every bit of every field
+    set_source_cell(p, 32, 0, {254, 0x01, 0x80, 0x00});               // note 254 reads as none
     return p;
 }
 
@@ -110,8 +110,9 @@ bytes dense_grid_input(std::size_t cells, std::uint8_t salt) {
     bytes in = {0};
     for (std::size_t n = 0; n < cells; ++n) {
         const auto v = static_cast<std::uint8_t>(n * 7 + salt);
-        in.insert(in.end(), {v, static_cast<std::uint8_t>(n % 3 == 0 ? 0 : v), static_cast<std::uint8_t>(n % 4 == 0 ? 255 : v),
-                             static_cast<std::uint8_t>(n % 5 == 0 ? 0 : v), static_cast<std::uint8_t>(n % 2 ? 0 : v)});
+        in.insert(in.end(),
+                  {v, static_cast<std::uint8_t>(n % 3 == 0 ? 0 : v), static_cast<std::uint8_t>(n % 4 == 0 ? 255 : v),
+                   static_cast<std::uint8_t>(n % 5 == 0 ? 0 : v), static_cast<std::uint8_t>(n % 2 ? 0 : v)});
     }
     return in;
 }
@@ -122,8 +123,7 @@ std::vector<seed> codec_grid_seeds() {
     seeds.push_back({"first-row", dense_grid_input(32, 1)});
     seeds.push_back({"four-rows", dense_grid_input(128, 9)});
     // Sparse layout: odd first byte, then channel, row and the five fields.
-    seeds.push_back({"worked-example",
-                     {1, 0, 0, 0x40, 3, 255, 1, 6, 1, 0, 255, 0, 0x20, 0, 0, 31, 63, 1, 2, 3, 4, 5}});
+    seeds.push_back({"worked-example", {1, 0, 0, 0x40, 3, 255, 1, 6, 1, 0, 255, 0, 0x20, 0, 0, 31, 63, 1, 2, 3, 4, 5}});
     seeds.push_back({"same-cell-twice", {1, 5, 5, 0, 0, 255, 0, 0, 5, 5, 255, 0, 0, 0, 9}});
     return seeds;
 }
@@ -195,7 +195,8 @@ std::vector<seed> vopdump_seeds(const std::string& folder) {
     s->orders[0].pattern = 0;
     cell_grid grid;
     grid.fill(empty_cell);
-    for (std::size_t ch = 0; ch < 8; ++ch) grid[grid_index(ch, ch * 8)] = {static_cast<std::uint8_t>(0x30 + ch), 1, 40, 15, 1};
+    for (std::size_t ch = 0; ch < 8; ++ch)
+        grid[grid_index(ch, ch * 8)] = {static_cast<std::uint8_t>(0x30 + ch), 1, 40, 15, 1};
     s->pattern_data[0] = alloc_paragraphs(static_cast<std::int32_t>(largest_packed_pattern));
     s->pattern_size[0] = pack_pattern(grid, s->pattern_data[0].span());
     s->instruments[0] = instrument_record{};
@@ -208,7 +209,8 @@ std::vector<seed> vopdump_seeds(const std::string& folder) {
     const std::string path = folder + "/converting.VOP";
     if (save_song(*s, path, console) == save_ok) {
         std::ifstream in(path, std::ios::binary);
-        seeds.push_back({"eight-channels.VOP", bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        seeds.push_back(
+            {"eight-channels.VOP", bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
         std::filesystem::remove(path);
     }
     return seeds;
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
     }
     const std::string target = argv[1];
     std::vector<seed> seeds;
-    if (target == "convert") {
+    if (target == "convert" || target == "convert_bytes") {
         seeds = convert_seeds();
     } else if (target == "codec_grid") {
         seeds = codec_grid_seeds();

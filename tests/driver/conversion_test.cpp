@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "test_support.hpp"
+#include "vor2vop/convert.hpp"
 #include "vor_builder.hpp"
 
 namespace vor2vop {
@@ -40,18 +41,11 @@ protected:
     std::filesystem::path previous_;
 };
 
-TEST_F(Conversion, WithoutAnArgumentPrintsTheUsageOnly) {
-    const run_result r = run({});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "VOR->VOP V1.0\nusage: VOR2VOP sourcefile[.VOR]\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(dir_.listing().empty());
-}
-
-TEST_F(Conversion, ConvertsOnTheOneLineOfProgressAndIgnoresFurtherArguments) {
+// The command line's options and further arguments: command_line_test.cpp.
+TEST_F(Conversion, ConvertsOnTheOneLineOfProgressAndAgainToTheSameBytes) {
     const std::vector<std::uint8_t> source = small_song();
     write_file("SONG.VOR", source);
-    const run_result r = run({"SONG", "ignored", "also"});
+    const run_result r = run({"SONG"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... Done!\n");
     EXPECT_EQ(r.err, "");
@@ -72,16 +66,17 @@ TEST_F(Conversion, AFailedLoadPrintsOnlyTheLoadingMessageAndWritesNothing) {
     write_file("BAD.VOR", not_vor);
     write_file("BAD.VOP", {'o', 'l', 'd'});
     const struct {
-        std::string argument, out, err_part;
+        std::string argument, out, err;
     } cases[] = {
-        {"MISSING", "Loading MISSING.VOR... ", "MISSING.VOR: cannot open: No such file or directory"},
-        {"BAD", "Loading BAD.VOR... ", "BAD.VOR: not a VOR song"},
+        {"MISSING", "Loading MISSING.VOR... ", "vor2vop: MISSING.VOR: cannot open: No such file or directory\n"},
+        {"BAD", "Loading BAD.VOR... ",
+         "vor2vop: BAD.VOR: not a VOR song: type byte 1, version byte 2 (both must be 2)\n"},
     };
     for (const auto& c : cases) {
         const run_result r = run({c.argument});
         EXPECT_EQ(r.status, 1) << c.argument;
         EXPECT_EQ(r.out, c.out);
-        EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, c.err);
     }
     EXPECT_EQ(read_file("BAD.VOP"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"BAD.VOP", "BAD.VOR"}));
@@ -98,7 +93,8 @@ TEST_F(Conversion, RefusesToOverwriteTheSource) {
         const run_result r = run({name});
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_EQ(r.out, "Loading " + name + "... ");
-        EXPECT_NE(r.err.find("refusing to overwrite the source"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err,
+                  "vor2vop: " + output_name_for(name) + ": refusing to overwrite the source with its own conversion\n");
     }
     EXPECT_EQ(read_file("X.VOP"), source);
     EXPECT_EQ(read_file("Y.VOR"), source);
@@ -121,7 +117,7 @@ TEST_F(Conversion, AFailedSaveStopsBeforeDone) {
     const run_result r = run({"SONG"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... ");
-    EXPECT_EQ(r.err, "SONG.VOP: cannot create: Is a directory\n");
+    EXPECT_EQ(r.err, "vor2vop: SONG.VOP: cannot create: Is a directory\n");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Faults during a whole run: memory running out at each kind of buffer, a
-// folder or a source that the user may not use, and the source changing
+// folder, a source or an earlier output that the user may not use, and the source changing
 // between the two passes of the reader. Every case ends with exit 1 and the
 // exact standard output, leaves no temporary file, and leaves an existing
 // output byte for byte as it was.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::as_ordinary_user;
+using ::testing::HasSubstr;
 using testing::read_file;
 using testing::recording_console;
 using testing::run_result;
@@ -75,7 +77,7 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
         int failing;
         std::string message, diagnostic;
     } cases[] = {
-        {0, "", "SONG: out of memory for the packing buffer"},
+        {0, "", "SONG.VOR: out of memory for the packing buffer"},
         {1, "Out of memory while loading pattern 0. (66)", "SONG.VOR: out of memory while storing pattern 0"},
         {3, "Out of memory while loading pattern 2. (69)", "SONG.VOR: out of memory while storing pattern 2"},
         {4, "Out of memory while loading sample 1. (300)", "SONG.VOR: out of memory while storing sample 1"},
@@ -89,19 +91,19 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
             faults.fail_allocations_from(c.failing - 1);
             EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
             EXPECT_EQ(console.out, c.message);
-            EXPECT_EQ(console.err, c.diagnostic + "\n");
+            EXPECT_EQ(console.err, "vor2vop: " + c.diagnostic + "\n");
         }
         testing::fault_scope faults;
         faults.fail_allocations_from(c.failing);
         const run_result r = run("SONG");
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_EQ(r.out, c.failing == 0 ? "" : "Loading SONG.VOR... " + c.message);
-        EXPECT_EQ(r.err, c.diagnostic + "\n");
+        EXPECT_EQ(r.err, "vor2vop: " + c.diagnostic + "\n");
         expect_nothing_written(c.message);
     }
 }
 
-TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
+TEST_F(Faults, AFolderSourceOrOutputTheUserMayNotUseIsRefusedAndNothingChanges) {
     const struct {
         const char* name;
         std::function<void()> deny;
@@ -109,15 +111,23 @@ TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
         bool earlier_output;
     } cases[] = {
         {"folder not writable", [] { fs::permissions(".", static_cast<fs::perms>(0555)); },
-         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", true},
+         "Loading SONG.VOR... Saving SONG.VOP... ", "vor2vop: SONG.VOP: cannot create: Permission denied\n", true},
         {"folder not writable, no earlier output",
          [] {
              fs::remove("SONG.VOP");
              fs::permissions(".", static_cast<fs::perms>(0555));
          },
-         "Loading SONG.VOR... Saving SONG.VOP... ", "SONG.VOP: cannot create: Permission denied\n", false},
+         "Loading SONG.VOR... Saving SONG.VOP... ", "vor2vop: SONG.VOP: cannot create: Permission denied\n", false},
         {"source unreadable", [] { fs::permissions("SONG.VOR", fs::perms::none); }, "Loading SONG.VOR... ",
-         "SONG.VOR: cannot open: Permission denied\n", true},
+         "vor2vop: SONG.VOR: cannot open: Permission denied\n", true},
+        // In a folder where anyone may create and rename: a read-only output
+        // is still not replaced.
+        {"earlier output read-only",
+         [] {
+             fs::permissions("SONG.VOP", static_cast<fs::perms>(0444));
+             fs::permissions(".", fs::perms::all);
+         },
+         "Loading SONG.VOR... Saving SONG.VOP... ", "vor2vop: SONG.VOP: cannot write: Permission denied\n", true},
     };
     for (const auto& c : cases) {
         write_file("SONG.VOP", old_output);
@@ -129,7 +139,8 @@ TEST_F(Faults, AFolderOrSourceTheUserMayNotUseIsRefusedAndNothingChanges) {
             const run_result r = run("SONG");
             return r.status == 1 && r.out == c.out && r.err == c.err ? 0 : 1;
         });
-        fs::permissions(".", fs::perms::owner_all);
+        // The scratch folder's own mode again: others may look in but not write.
+        fs::permissions(".", static_cast<fs::perms>(0755));
         fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(status, 0) << c.name;
         if (c.earlier_output) {
@@ -163,20 +174,20 @@ TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWai
         std::string diagnostic;
     } cases[] = {
         {"removed", [] { fs::remove("SONG.VOR"); },
-         "SONG.VOR: cannot open again for the samples: No such file or directory\n"},
+         "vor2vop: SONG.VOR: cannot open again for the samples: No such file or directory\n"},
         {"a folder",
          [] {
              fs::remove("SONG.VOR");
              fs::create_directory("SONG.VOR");
          },
-         "SONG.VOR: not a regular file\n"},
+         "vor2vop: SONG.VOR: not a regular file\n"},
         // Without a writer, opening a FIFO would wait for one for ever.
         {"a FIFO",
          [] {
              fs::remove("SONG.VOR");
              ASSERT_EQ(::mkfifo("SONG.VOR", 0644), 0);
          },
-         "SONG.VOR: not a regular file\n"},
+         "vor2vop: SONG.VOR: not a regular file\n"},
     };
     for (const auto& c : cases) {
         write_file("SONG.VOR", source_);
@@ -196,10 +207,9 @@ TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     fs::permissions(dir_.path(), fs::perms::all);  // so that the ordinary user may reach the file
     const int status = as_ordinary_user([] {
         auto s = testing::fresh_song();
-        const auto [result, diagnostic] =
-            sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
+        const auto [result, diagnostic] = sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
         return result == load_failed &&
-                       diagnostic == "SONG.VOR: cannot open again for the samples: Permission denied\n"
+                       diagnostic == "vor2vop: SONG.VOR: cannot open again for the samples: Permission denied\n"
                    ? 0
                    : 1;
     });
@@ -211,8 +221,8 @@ TEST_F(SourceChangedBetweenPasses, ASourceCutShortConvertsWithZeroSamples) {
     auto s = testing::fresh_song();
     const auto [result, diagnostic] = sample_pass_after([] { fs::resize_file("SONG.VOR", 1168 + 3 * 1024); }, *s);
     EXPECT_EQ(result, load_ok);
-    EXPECT_NE(diagnostic.find("warning: sample 1 "), std::string::npos) << diagnostic;
-    EXPECT_NE(diagnostic.find("warning: sample 5 "), std::string::npos) << diagnostic;
+    EXPECT_THAT(diagnostic, HasSubstr("vor2vop: SONG.VOR: warning: sample 1 "));
+    EXPECT_THAT(diagnostic, HasSubstr("vor2vop: SONG.VOR: warning: sample 5 "));
     recording_console console;
     ASSERT_EQ(save_song(*s, "SONG.VOP", console), save_ok) << console.err;
     // The two sample blocks end the file, and every byte of them is zero.

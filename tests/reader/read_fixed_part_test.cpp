@@ -17,51 +17,55 @@ using testing::write_file;
 using tools::build_vor;
 using tools::vor_source;
 
-TEST(LoadSong, RefusesTypeOrVersionOtherThanTwo) {
-    const struct {
-        std::uint8_t type, version;
-    } cases[] = {{2, 1}, {1, 2}, {0, 0}, {3, 3}, {255, 2}};
-    for (const auto& c : cases) {
+// A wrong type or version byte, a file too short to hold them, one ending
+// inside the fixed part, or too many patterns: refused with one line on
+// standard error; the smallest whole songs beside them load.
+TEST(LoadSong, RefusesWhatIsNotAWholeVorSongInOneLine) {
+    struct refusal {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        int result;
+        std::string diagnostic;  // after "vor2vop: PATH: "; empty for a song that loads
+    };
+    std::vector<refusal> cases;
+    const struct { std::uint8_t type, version; } marks[] = {{2, 1}, {1, 2}, {0, 0}, {3, 3}, {255, 2}};
+    for (const auto& m : marks) {
         vor_source source;
-        source.type = c.type;
-        source.version = c.version;
-        const auto l = load_source(build_vor(source));
-        EXPECT_EQ(l.result, load_not_vor) << int(c.type) << "/" << int(c.version);
+        source.type = m.type;
+        source.version = m.version;
+        cases.push_back({"type " + std::to_string(m.type) + ", version " + std::to_string(m.version), build_vor(source),
+                         load_not_vor,
+                         "not a VOR song: type byte " + std::to_string(m.type) + ", version byte " +
+                             std::to_string(m.version) + " (both must be 2)"});
+    }
+    const std::vector<std::uint8_t> fixed_part = build_vor(vor_source{});
+    const auto cut = [&](std::size_t length) {
+        return std::vector<std::uint8_t>(fixed_part.begin(), fixed_part.begin() + static_cast<long>(length));
+    };
+    for (const std::size_t length : {0u, 29u, 30u}) {
+        cases.push_back({std::to_string(length) + " bytes", cut(length), load_not_vor,
+                         "not a VOR song: the file is only " + std::to_string(length) + " bytes long"});
+    }
+    for (const std::size_t length : {31u, 48u, 600u, 1167u}) {
+        cases.push_back({std::to_string(length) + " bytes", cut(length), load_truncated_header,
+                         "truncated: the file ends at byte " + std::to_string(length) +
+                             ", before the end of its order list at byte 1168"});
+    }
+    cases.push_back({"the fixed part alone", fixed_part, load_ok, ""});
+    vor_source patterns;
+    patterns.patterns.assign(64, tools::empty_source_pattern());
+    cases.push_back({"64 patterns", build_vor(patterns), load_ok, ""});
+    patterns.patterns.push_back(tools::empty_source_pattern());
+    cases.push_back({"65 patterns", build_vor(patterns), load_too_many_patterns,
+                     "the song has 65 patterns; at most 64 can be converted"});
+
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = load_source(c.bytes);
+        EXPECT_EQ(l.result, c.result);
         EXPECT_EQ(l.console.out, "");
-        EXPECT_NE(l.console.err.find("not a VOR song"), std::string::npos);
+        EXPECT_EQ(l.console.err, c.diagnostic.empty() ? "" : "vor2vop: " + l.path + ": " + c.diagnostic + "\n");
     }
-}
-
-TEST(LoadSong, RefusesFilesTooShortForTheirTypeAndVersionBytes) {
-    for (const std::size_t length : {std::size_t{0}, std::size_t{29}, std::size_t{30}}) {
-        std::vector<std::uint8_t> bytes = build_vor(vor_source{});
-        bytes.resize(length);
-        const auto l = load_source(bytes);
-        EXPECT_EQ(l.result, load_not_vor) << length;
-        EXPECT_NE(l.console.err.find("only " + std::to_string(length) + " bytes"), std::string::npos);
-    }
-}
-
-TEST(LoadSong, RefusesAFileEndingInsideItsFixedPart) {
-    for (const std::size_t length : {std::size_t{31}, std::size_t{48}, std::size_t{600}, std::size_t{1167}}) {
-        std::vector<std::uint8_t> bytes = build_vor(vor_source{});
-        bytes.resize(length);
-        const auto l = load_source(bytes);
-        EXPECT_EQ(l.result, load_truncated_header) << length;
-        EXPECT_NE(l.console.err.find("ends at byte " + std::to_string(length)), std::string::npos);
-    }
-    // Exactly the fixed part and no patterns is a whole song.
-    EXPECT_EQ(load_source(build_vor(vor_source{})).result, load_ok);
-}
-
-TEST(LoadSong, RefusesMoreThanSixtyFourPatterns) {
-    vor_source source;
-    source.patterns.assign(64, tools::empty_source_pattern());
-    EXPECT_EQ(load_source(build_vor(source)).result, load_ok);
-    source.patterns.push_back(tools::empty_source_pattern());
-    const auto l = load_source(build_vor(source));
-    EXPECT_EQ(l.result, load_too_many_patterns);
-    EXPECT_NE(l.console.err.find("65 patterns"), std::string::npos);
 }
 
 TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
@@ -70,13 +74,14 @@ TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
     recording_console console;
     EXPECT_EQ(load_song(*s, dir.file("NONE.VOR"), console), load_failed);
     EXPECT_EQ(console.out, "");
-    EXPECT_NE(console.err.find("cannot open"), std::string::npos);
+    EXPECT_EQ(console.err, "vor2vop: " + dir.file("NONE.VOR") + ": cannot open: No such file or directory\n");
     for (const order_entry& entry : s->orders) EXPECT_EQ(entry.pattern, 0);
 }
 
 TEST(LoadSong, TakesHeaderBytesTempoAndOrders) {
     vor_source source;
-    source.song_name = {'a', 'b', 'c', 0, 0xFF, 'x', 'y', 'z', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
+    source.song_name = {'a', 'b', 'c', 0,   0xFF, 'x', 'y', 'z', 'a', 'b',
+                        'c', 'd', 'e', 'f', 'g',  'h', 'i', 'j', 'k', 'l'};
     source.tracker_name = {'T', 'R', 'A', 'C', 'K', 'E', 'R', '!'};
     source.tempo = 0;
     source.orders[0] = 99;

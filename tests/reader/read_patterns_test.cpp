@@ -1,5 +1,6 @@
 #include "reader/read_patterns.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "codec/packed_pattern.hpp"
@@ -10,6 +11,7 @@
 namespace vor2vop {
 namespace {
 
+using ::testing::StartsWith;
 using tools::vor_source;
 
 constexpr int eof = end_of_file;
@@ -20,13 +22,13 @@ TEST(CellFromSource, ConvertsTheFourSourceBytes) {
         cell expected;
     } cases[] = {
         {0x32, 0x0C, 0x81, 0x05, {50, 1, 68, 1, 5}},
-        {0xFF, 0x01, 0x80, 0x00, {255, 0, 255, 0, 0}},   // the source's empty cell
-        {0xFE, 0x00, 0x00, 0x00, {255, 0, 0, 0, 0}},     // volume 0 stays a volume
+        {0xFF, 0x01, 0x80, 0x00, {255, 0, 255, 0, 0}},  // the source's empty cell
+        {0xFE, 0x00, 0x00, 0x00, {255, 0, 0, 0, 0}},    // volume 0 stays a volume
         {0x40, 0xFF, 0xFF, 0x12, {64, 31, 127, 15, 18}},
-        {0, 0x01, 0x80, 0, {0, 0, 255, 0, 0}},          // note 0 kept
-        {253, 0x01, 0x80, 0, {253, 0, 255, 0, 0}},      // note 253 kept
-        {0xFF, 0x00, 0x80, 0, {255, 0, 64, 0, 0}},      // volume 64 kept
-        {0xFF, 0x02, 0x80, 0, {255, 0, 66, 0, 0}},      // volume 66 kept
+        {0, 0x01, 0x80, 0, {0, 0, 255, 0, 0}},      // note 0 kept
+        {253, 0x01, 0x80, 0, {253, 0, 255, 0, 0}},  // note 253 kept
+        {0xFF, 0x00, 0x80, 0, {255, 0, 64, 0, 0}},  // volume 64 kept
+        {0xFF, 0x02, 0x80, 0, {255, 0, 66, 0, 0}},  // volume 66 kept
         // Bytes past the end of the file.
         {0x10, 0x08, 0x00, eof, {0x10, 1, 0, 0, 255}},
         {0x10, 0x08, eof, eof, {0x10, 1, 0xF8, 15, 255}},
@@ -75,7 +77,8 @@ TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {
     const auto l = load_source(tools::build_vor(source));
     ASSERT_EQ(l.result, load_ok);
     EXPECT_EQ(l.console.out, "");
-    EXPECT_NE(l.console.err.find("warning: the file ends at byte 1168, where pattern 0 of 2 should begin"), std::string::npos);
+    EXPECT_THAT(l.console.err, StartsWith("vor2vop: " + l.path +
+                                          ": warning: the file ends at byte 1168, where pattern 0 of 2 should begin"));
     for (std::size_t p = 0; p < 2; ++p) {
         EXPECT_EQ(l.s->pattern_size[p], 834u);
         cell_grid grid;

@@ -71,12 +71,12 @@ TEST(ReadSamples, BytesPastTheEndOfTheFileStayZero) {
     std::fill(expected.end() - 10, expected.end(), 0);
     EXPECT_EQ(sample_of(*l.s, 0), expected);
     EXPECT_EQ(sample_of(*l.s, 1), std::vector<std::uint8_t>(20, 0));
-    const std::string path_prefix = l.console.err.substr(0, l.console.err.find(": "));
+    const std::string subject = "vor2vop: " + l.path;
     const std::size_t file_size = bytes.size();
     EXPECT_EQ(l.console.err,
-              path_prefix + ": warning: sample 1 (40 bytes at byte " + std::to_string(file_size - 30) +
+              subject + ": warning: sample 1 (40 bytes at byte " + std::to_string(file_size - 30) +
                   ") runs past the end of the file (" + std::to_string(file_size) +
-                  " bytes); its last 10 bytes are zero\n" + path_prefix +
+                  " bytes); its last 10 bytes are zero\n" + subject +
                   ": warning: sample 2 (20 bytes at byte 65520) begins at or past the end of the file (" +
                   std::to_string(file_size) + " bytes); all its bytes are zero\n");
     EXPECT_EQ(l.console.out, "");

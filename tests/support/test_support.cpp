@@ -1,47 +1,12 @@
 #include "test_support.hpp"
 
-#include "reader/load_song.hpp"
-
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
+#include "reader/load_song.hpp"
+
 namespace vor2vop::testing {
-
-namespace fs = std::filesystem;
-
-scratch_dir::scratch_dir() {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    const fs::path base = fs::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = base / ("vor2vop-test-" + std::to_string(random()));
-        if (fs::create_directory(candidate)) {
-            path_ = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a scratch folder");
-}
-
-scratch_dir::~scratch_dir() {
-    std::error_code ignored;
-    // Restore permissions that a test may have taken away, so removal works.
-    for (auto it = fs::recursive_directory_iterator(path_, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(path_, ignored);
-}
-
-std::vector<std::string> scratch_dir::listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    return names;
-}
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,11 +28,11 @@ std::unique_ptr<song> fresh_song() {
 
 loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
     scratch_dir dir;
-    const std::string path = dir.file("SONG.VOR");
-    write_file(path, bytes);
     loaded_source loaded;
+    loaded.path = dir.file("SONG.VOR");
+    write_file(loaded.path, bytes);
     loaded.s = fresh_song();
-    loaded.result = load_song(*loaded.s, path, loaded.console);
+    loaded.result = load_song(*loaded.s, loaded.path, loaded.console);
     return loaded;
 }
 

@@ -16,29 +16,10 @@
 #include "fault_scope.hpp"
 #include "io/console.hpp"
 #include "recording_console.hpp"
+#include "scratch_dir.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop::testing {
-
-// Records what the program prints, standard output and diagnostics apart.
-// recording_console.hpp: what a program prints, as it prints it.
-
-// A fresh folder, removed with everything in it when the object goes.
-class scratch_dir {
-public:
-    scratch_dir();
-    ~scratch_dir();
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> listing() const;
-
-private:
-    std::filesystem::path path_;
-};
 
 std::vector<std::uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
@@ -61,8 +42,10 @@ int as_ordinary_user(Body body) {
 // A song in the state the driver hands to load_song: initial, with scratch.
 std::unique_ptr<song> fresh_song();
 
-// A source loaded from the given bytes, with what the reader said.
+// A source loaded from the given bytes, with what the reader said about the
+// file at path (gone by the time the caller looks).
 struct loaded_source {
+    std::string path;
     int result = 0;
     std::unique_ptr<song> s;
     recording_console console;

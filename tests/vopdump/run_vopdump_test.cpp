@@ -1,5 +1,6 @@
 #include "vopdump/run_vopdump.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,14 +11,14 @@
 namespace vor2vop {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::read_file;
 using testing::run_result;
 using testing::scratch_dir;
+using ::testing::StartsWith;
 using testing::write_file;
 
-run_result run(std::vector<std::string> args) {
-    return testing::run_program(run_vopdump, "vopdump", std::move(args));
-}
+run_result run(std::vector<std::string> args) { return testing::run_program(run_vopdump, "vopdump", std::move(args)); }
 
 class Vopdump : public ::testing::Test {
 protected:
@@ -37,19 +38,20 @@ TEST_F(Vopdump, SummarisesAWellFormedFile) {
     const run_result r = run({vop_path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, vop_path() + ": well formed, 725 bytes\n"
-                     "song name     Small\n"
-                     "tracker name  TESTS\n"
-                     "tempo         96\n"
-                     "patterns      2\n"
-                     "instruments   3\n"
-                     "orders        4\n"
-                     "order list     0  1  0 --\n"
-                     "\n"
-                     "slot  name          length  loop start  loop end  volume  speed  paragraph\n"
-                     "   1  lead             100          10        90      50   8363         36\n"
-                     "   2  (no sample)\n"
-                     "   3  hit               37  no loop                   64   8363         43\n");
+    EXPECT_EQ(r.out, vop_path() +
+                         ": well formed, 725 bytes\n"
+                         "song name     Small\n"
+                         "tracker name  TESTS\n"
+                         "tempo         96\n"
+                         "patterns      2\n"
+                         "instruments   3\n"
+                         "orders        4\n"
+                         "order list     0  1  0 --\n"
+                         "\n"
+                         "slot  name          length  loop start  loop end  volume  speed  paragraph\n"
+                         "   1  lead             100          10        90      50   8363         36\n"
+                         "   2  (no sample)\n"
+                         "   3  hit               37  no loop                   64   8363         43\n");
 }
 
 TEST_F(Vopdump, ReportsEveryProblemWithItsOffsetAndNoSummary) {
@@ -60,8 +62,8 @@ TEST_F(Vopdump, ReportsEveryProblemWithItsOffsetAndNoSummary) {
     const run_result r = run({vop_path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, vop_path() + ": offset 42: header byte 42 is 0; it must be 64\n" + vop_path() +
-                         ": offset 59: the header at byte 59 is 1; it must be zero\n");
+    EXPECT_EQ(r.err, "vopdump: " + vop_path() + ": offset 42: header byte 42 is 0; it must be 64\nvopdump: " +
+                         vop_path() + ": offset 59: the header at byte 59 is 1; it must be zero\n");
 }
 
 // One line, before anything else, for a file that is not a VOP file at all.
@@ -72,16 +74,18 @@ TEST_F(Vopdump, SaysOnceThatAFileIsNotAVopFile) {
     for (auto& b : noise) b = static_cast<std::uint8_t>(random());
     write_file(dir_.file("NOISE.VOP"), noise);
     const std::string foreign =
-        ": offset 0: not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+        ": offset 0: not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP "
+        "header";
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{vor_path()}, vor_path() + foreign + "; it looks like a VOR song\n"},
-        {{"--compare", vop_path(), vor_path()}, vor_path() + foreign + "; it looks like a VOR song\n"},
-        {{"--patterns", dir_.file("NOISE.VOP")}, dir_.file("NOISE.VOP") + foreign + "\n"},
+        {{vor_path()}, "vopdump: " + vor_path() + foreign + "; it looks like a VOR song\n"},
+        {{"--compare", vop_path(), vor_path()}, "vopdump: " + vor_path() + foreign + "; it looks like a VOR song\n"},
+        {{"--patterns", dir_.file("NOISE.VOP")}, "vopdump: " + dir_.file("NOISE.VOP") + foreign + "\n"},
         {{dir_.file("EMPTY.VOP")},
-         dir_.file("EMPTY.VOP") + ": offset 0: not a VOP file: the file ends at byte 0, inside the 64-byte header\n"},
+         "vopdump: " + dir_.file("EMPTY.VOP") +
+             ": offset 0: not a VOP file: the file ends at byte 0, inside the 64-byte header\n"},
     };
     for (const auto& c : cases) {
         const run_result r = run(c.args);
@@ -99,13 +103,13 @@ TEST_F(Vopdump, ShowsOnePatternOrAll) {
 
     const run_result all = run({"--patterns", vop_path()});
     EXPECT_EQ(all.status, 0);
-    EXPECT_NE(all.out.find("pattern 0: 82 bytes packed\n"), std::string::npos);
-    EXPECT_NE(all.out.find("\n\npattern 1: 70 bytes packed\n"), std::string::npos);
+    EXPECT_THAT(all.out, StartsWith("pattern 0: 82 bytes packed\n"));
+    EXPECT_THAT(all.out, HasSubstr("\n\npattern 1: 70 bytes packed\n"));
 
     const run_result missing = run({"--pattern", "2", vop_path()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, vop_path() + ": there is no pattern 2; the file holds patterns 0 to 1\n");
+    EXPECT_EQ(missing.err, "vopdump: " + vop_path() + ": there is no pattern 2; the file holds patterns 0 to 1\n");
 }
 
 TEST_F(Vopdump, ComparesTheSourceWithItsConversion) {
@@ -118,8 +122,9 @@ TEST_F(Vopdump, ComparesTheSourceWithItsConversion) {
     write_file(vor_path(), vor_);
     const run_result changed = run({"--compare", vor_path(), vop_path()});
     EXPECT_EQ(changed.status, 1);
-    EXPECT_EQ(changed.out, vor_path() + " and " + vop_path() + " differ in 1 place:\n"
-                                                           "  tempo: 97 in the source, 96 in the output\n");
+    EXPECT_EQ(changed.out, vor_path() + " and " + vop_path() +
+                               " differ in 1 place:\n"
+                               "  tempo: 97 in the source, 96 in the output\n");
 }
 
 TEST_F(Vopdump, CompareNamesNotesAsThePatternViewDoes) {
@@ -131,10 +136,11 @@ TEST_F(Vopdump, CompareNamesNotesAsThePatternViewDoes) {
     const run_result r = run({"--compare", vor_path(), vop_path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, vor_path() + " and " + vop_path() + " differ in 3 places:\n"
-                     "  pattern 0, row 0, channel 0: note G-4 in the source, C-4 in the output\n"
-                     "  pattern 0, row 63, channel 2: note ... in the source, D-3 in the output\n"
-                     "  pattern 1, row 10, channel 0: note x4C in the source, G-3 in the output\n");
+    EXPECT_EQ(r.out, vor_path() + " and " + vop_path() +
+                         " differ in 3 places:\n"
+                         "  pattern 0, row 0, channel 0: note G-4 in the source, C-4 in the output\n"
+                         "  pattern 0, row 63, channel 2: note ... in the source, D-3 in the output\n"
+                         "  pattern 1, row 10, channel 0: note x4C in the source, G-3 in the output\n");
 }
 
 TEST_F(Vopdump, CompareChecksTheOutputAndReadsTheSourceAsTheConverterDoes) {
@@ -144,7 +150,8 @@ TEST_F(Vopdump, CompareChecksTheOutputAndReadsTheSourceAsTheConverterDoes) {
     const run_result damaged = run({"--compare", vor_path(), vop_path()});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.out, "");
-    EXPECT_EQ(damaged.err, vop_path() + ": offset 725: 1 byte follows the last block, which ends at byte 724\n");
+    EXPECT_EQ(damaged.err,
+              "vopdump: " + vop_path() + ": offset 725: 1 byte follows the last block, which ends at byte 724\n");
 
     write_file(vop_path(), testing::convert(vor_).vop);
     vor_[29] = 3;
@@ -152,7 +159,7 @@ TEST_F(Vopdump, CompareChecksTheOutputAndReadsTheSourceAsTheConverterDoes) {
     const run_result not_vor = run({"--compare", vor_path(), vop_path()});
     EXPECT_EQ(not_vor.status, 1);
     EXPECT_EQ(not_vor.out, "");
-    EXPECT_NE(not_vor.err.find(vor_path() + ": not a VOR song"), std::string::npos);
+    EXPECT_THAT(not_vor.err, StartsWith("vopdump: " + vor_path() + ": not a VOR song"));
 }
 
 TEST_F(Vopdump, WarningsLeaveTheFileWellFormed) {
@@ -161,8 +168,9 @@ TEST_F(Vopdump, WarningsLeaveTheFileWellFormed) {
     write_file(vop_path(), f);
     const run_result r = run({vop_path()});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, vop_path() + ": offset 138: warning: order entry 2 is 99, which a VOR song reads as no entry\n");
-    EXPECT_NE(r.out.find("order list     0  1 99 --\n"), std::string::npos);
+    EXPECT_EQ(r.err, "vopdump: " + vop_path() +
+                         ": offset 138: warning: order entry 2 is 99, which a VOR song reads as no entry\n");
+    EXPECT_THAT(r.out, HasSubstr("order list     0  1 99 --\n"));
 }
 
 TEST_F(Vopdump, CommandLineMistakesAndHelp) {
@@ -173,7 +181,7 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
     const run_result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
-    EXPECT_NE(help.out.find("--compare SONG.VOR SONG.VOP"), std::string::npos);
+    EXPECT_THAT(help.out, HasSubstr("--compare SONG.VOR SONG.VOP"));
     const run_result short_help = run({"-h"});
     EXPECT_EQ(short_help.status, 0);
     EXPECT_EQ(short_help.err, "");
@@ -184,12 +192,13 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
     EXPECT_EQ(version.out.rfind("vopdump ", 0), 0u);
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> mistakes = {
-        {{"--frobnicate", "X.VOP"}, ": unknown option --frobnicate; see vopdump --help\n"},
-        {{"--pattern", "x", "X.VOP"}, ": --pattern takes a pattern number 0 to 63, not \"x\"; see vopdump --help\n"},
-        {{"--pattern", "1"}, ": --pattern takes a pattern number and a file; see vopdump --help\n"},
-        {{"--compare", "A.VOR"}, ": --compare takes a VOR file and a VOP file; see vopdump --help\n"},
-        {{"A.VOP", "B.VOP"}, ": one file at a time; see vopdump --help\n"},
-        {{"-h", "A.VOP"}, ": -h takes no operand; see vopdump --help\n"},
+        {{"--frobnicate", "X.VOP"}, "vopdump: unknown option --frobnicate; see vopdump --help\n"},
+        {{"--pattern", "x", "X.VOP"},
+         "vopdump: --pattern takes a pattern number 0 to 63, not \"x\"; see vopdump --help\n"},
+        {{"--pattern", "1"}, "vopdump: --pattern takes a pattern number and a file; see vopdump --help\n"},
+        {{"--compare", "A.VOR"}, "vopdump: --compare takes a VOR file and a VOP file; see vopdump --help\n"},
+        {{"A.VOP", "B.VOP"}, "vopdump: one file at a time; see vopdump --help\n"},
+        {{"-h", "A.VOP"}, "vopdump: -h takes no operand; see vopdump --help\n"},
     };
     for (const auto& [args, err] : mistakes) {
         const run_result r = run(args);
@@ -200,10 +209,10 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
 
     const run_result absent = run({dir_.file("NONE.VOP")});
     EXPECT_EQ(absent.status, 1);
-    EXPECT_EQ(absent.err, dir_.file("NONE.VOP") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(absent.err, "vopdump: " + dir_.file("NONE.VOP") + ": cannot open: No such file or directory\n");
     const run_result folder = run({dir_.path().string()});
     EXPECT_EQ(folder.status, 1);
-    EXPECT_EQ(folder.err, dir_.path().string() + ": read error: Is a directory\n");
+    EXPECT_EQ(folder.err, "vopdump: " + dir_.path().string() + ": read error: Is a directory\n");
 }
 
 }  // namespace

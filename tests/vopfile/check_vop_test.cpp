@@ -1,15 +1,15 @@
 #include "vopfile/check_vop.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <random>
 
-#include "test_support.hpp"
-#include "vop_fixtures.hpp"
 #include "codec/packed_pattern.hpp"
 #include "format/vop_format.hpp"
+#include "test_support.hpp"
+#include "vop_fixtures.hpp"
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "writer/save_song.hpp"
@@ -17,7 +17,11 @@
 namespace vor2vop {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using testing::convert;
+using ::testing::Field;
+using ::testing::HasSubstr;
 using testing::small_source;
 using testing::u16_at;
 
@@ -33,10 +37,10 @@ std::string listed(const std::vector<vop_problem>& problems) {
 constexpr std::size_t order_at = 96;
 constexpr std::size_t instrument_table_at = 80;
 std::size_t record_at(std::size_t slot) { return 160 + 80 * slot; }
-constexpr std::size_t pattern0_at = 400;   // 82 bytes, then 14 bytes of filler
-constexpr std::size_t pattern1_at = 496;   // 70 bytes
-constexpr std::size_t sample1_at = 576;    // 100 bytes
-constexpr std::size_t sample3_at = 688;    // 37 bytes; the file ends at 725
+constexpr std::size_t pattern0_at = 400;  // 82 bytes, then 14 bytes of filler
+constexpr std::size_t pattern1_at = 496;  // 70 bytes
+constexpr std::size_t sample1_at = 576;   // 100 bytes
+constexpr std::size_t sample3_at = 688;   // 37 bytes; the file ends at 725
 
 TEST(CheckVop, TheSmallSongLiesWhereTheDamageTableExpectsIt) {
     const std::vector<std::uint8_t> f = convert(tools::build_vor(small_source())).vop;
@@ -103,12 +107,16 @@ TEST(CheckVop, ConvertedSongsAreWellFormedAndTheSameSong) {
     }
 }
 
+enum class finding { error, warning };
+enum class shown { among_others, alone };
+
 struct damage {
     const char* name;
     std::function<void(std::vector<std::uint8_t>&)> change;
     std::size_t offset;
     const char* text;
-    bool alone = false;  // the only problem reported
+    finding kind = finding::error;  // a warning leaves the file well formed
+    shown reported = shown::among_others;
 };
 
 void set_u16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v) {
@@ -156,17 +164,22 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
         {"too many instruments", word(50, 100), 50, "the instrument count is 100; it must be 1 to 99"},
         {"too few orders", word(52, 1), 52, "the order count is 1; it must be 2 to 256"},
         {"pattern count one too high", word(48, 3), 68, "pattern 2 is placed at paragraph 0 (byte 0)"},
-        {"instrument count ends on an empty slot", word(50, 2), record_at(1), "is the last one counted but has no sample"},
-        {"order count one too low", word(52, 3), order_at + 32 + 10, "the last order entry (2) is 0; the list ends with 255"},
+        {"instrument count ends on an empty slot", word(50, 2), record_at(1),
+         "is the last one counted but has no sample"},
+        {"order count one too low", word(52, 3), order_at + 32 + 10,
+         "the last order entry (2) is 0; the list ends with 255"},
         {"order count one too high", word(52, 5), order_at + 32 + 20, "the last order entry (4) is 0"},
         {"last used order entry cleared", byte(order_at + 32 + 10, 255), 52,
          "the order count is 4, but entry 2 is already 255"},
-        {"filler after the pattern table", byte(68, 1), 68, "the filler before the instrument pointer table at byte 68"},
+        {"filler after the pattern table", byte(68, 1), 68,
+         "the filler before the instrument pointer table at byte 68"},
         {"order prefix", byte(order_at + 3, 1), order_at + 3, "the order prefix at byte 99 is 1"},
         {"order entry reserved byte", byte(order_at + 32 + 5 + 2, 4), order_at + 39, "order entry 1 at byte 135 is 4"},
-        {"order entry 99", byte(order_at + 32 + 10, 99), order_at + 42, "order entry 2 is 99"},
-        {"pattern pointer", bump(66), 66, "pattern 1 is placed at paragraph 32 (byte 512); the layout puts it at paragraph 31"},
-        {"pattern pointer into the records", word(64, 12), 64, "pattern 0 is placed at paragraph 12 (byte 192), inside the records area"},
+        {"order entry 99", byte(order_at + 32 + 10, 99), order_at + 42, "order entry 2 is 99", finding::warning},
+        {"pattern pointer", bump(66), 66,
+         "pattern 1 is placed at paragraph 32 (byte 512); the layout puts it at paragraph 31"},
+        {"pattern pointer into the records", word(64, 12), 64,
+         "pattern 0 is placed at paragraph 12 (byte 192), inside the records area"},
         {"record pointer", bump(instrument_table_at + 2), instrument_table_at + 2,
          "the record of instrument 2 is placed at paragraph 16"},
         {"record type", byte(record_at(0), 2), record_at(0), "instrument 1 has type 2"},
@@ -178,7 +191,8 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
         {"speed beyond 16 bits", byte(record_at(0) + 34, 1), record_at(0) + 32, "a speed of"},
         {"sample length 0", word(record_at(2) + 16, 0), record_at(2) + 16, "a sample length of 0"},
         {"file name differs", byte(record_at(0) + 3, 'X'), record_at(0) + 3, "byte 2 of its file name differs"},
-        {"record byte 29", byte(record_at(0) + 29, 1), record_at(0) + 29, "byte 29 of its record is 1; it holds no field"},
+        {"record byte 29", byte(record_at(0) + 29, 1), record_at(0) + 29,
+         "byte 29 of its record is 1; it holds no field"},
         {"record byte 40", byte(record_at(2) + 40, 1), record_at(2) + 40, "byte 40 of its record"},
         {"record byte 79", byte(record_at(0) + 79, 1), record_at(0) + 79, "byte 79 of its record"},
         {"empty record with a volume", byte(record_at(1) + 28, 65), record_at(1) + 28,
@@ -190,7 +204,8 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
          "the sample of instrument 1 is placed at paragraph 37"},
         {"sample pointer overlapping", word(record_at(2) + 14, 40), record_at(2) + 14,
          "inside the sample of instrument 1 (bytes 576 to 675)"},
-        {"pattern length field", word(pattern0_at, 84), pattern0_at, "pattern 0 states a length of 84 bytes, but its 64 rows end after 82"},
+        {"pattern length field", word(pattern0_at, 84), pattern0_at,
+         "pattern 0 states a length of 84 bytes, but its 64 rows end after 82"},
         {"records out of channel order", byte(pattern0_at + 2, 0x22), pattern0_at + 5,
          "pattern 0, row 0, channel 1: record follows one for channel 2"},
         {"record without a field", byte(pattern0_at + 5, 0x01), pattern0_at + 5, "record flag 1 carries no field"},
@@ -198,7 +213,8 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
         {"empty volume stored", byte(pattern0_at + 6, 0xFF), pattern0_at + 5, "stores the empty volume 255"},
         {"empty command group stored", word(pattern0_at + 8, 0), pattern0_at + 7, "stores no command and no info"},
         {"filler after a pattern", byte(pattern0_at + 90, 1), pattern0_at + 90, "the filler before pattern 1"},
-        {"filler after a sample", byte(sample1_at + 100, 1), sample1_at + 100, "the filler before the sample of instrument 3"},
+        {"filler after a sample", byte(sample1_at + 100, 1), sample1_at + 100,
+         "the filler before the sample of instrument 3"},
         {"one byte too many", [](std::vector<std::uint8_t>& f) { f.push_back(0); }, 725,
          "1 byte follows the last block, which ends at byte 724"},
         {"one byte short", [](std::vector<std::uint8_t>& f) { f.pop_back(); }, 724,
@@ -208,12 +224,18 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
         {"longer than any VOP file", [](std::vector<std::uint8_t>& f) { f.resize(vop_max_file_bytes + 1); },
          vop_max_file_bytes, "the file is longer than the 1114095 bytes that a VOP file can take"},
         {"ends inside the header", [](std::vector<std::uint8_t>& f) { f.resize(63); }, 63,
-         "not a VOP file: the file ends at byte 63, inside the 64-byte header", true},
-        {"an empty file", replaced_by({}), 0, "not a VOP file: the file ends at byte 0, inside the 64-byte header", true},
-        {"a VOR file", replaced_by(tools::build_vor(small_source())), 0, "; it looks like a VOR song", true},
-        {"random bytes", replaced_by(noise(725)), 0, foreign_header, true},
-        {"signature and a fixed value", [](std::vector<std::uint8_t>& f) { f[63] = 'X'; f[44] = 0; }, 0, foreign_header,
-         true},
+         "not a VOP file: the file ends at byte 63, inside the 64-byte header", finding::error, shown::alone},
+        {"an empty file", replaced_by({}), 0, "not a VOP file: the file ends at byte 0, inside the 64-byte header",
+         finding::error, shown::alone},
+        {"a VOR file", replaced_by(tools::build_vor(small_source())), 0, "; it looks like a VOR song", finding::error,
+         shown::alone},
+        {"random bytes", replaced_by(noise(725)), 0, foreign_header, finding::error, shown::alone},
+        {"signature and a fixed value",
+         [](std::vector<std::uint8_t>& f) {
+             f[63] = 'X';
+             f[44] = 0;
+         },
+         0, foreign_header, finding::error, shown::alone},
     };
     const std::vector<std::uint8_t> sound = convert(tools::build_vor(small_source())).vop;
     ASSERT_TRUE(check_vop(sound).empty());
@@ -222,16 +244,14 @@ TEST(CheckVop, EachDamagedByteOrFieldIsReportedWhereItIs) {
         std::vector<std::uint8_t> f = sound;
         d.change(f);
         const std::vector<vop_problem> problems = check_vop(f);
-        const bool found = std::ranges::any_of(problems, [&](const vop_problem& p) {
-            return p.offset == d.offset && p.what.find(d.text) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << "expected at " << d.offset << ": " << d.text << "\ngot:\n" << listed(problems);
-        if (d.alone) {
+        EXPECT_THAT(problems,
+                    Contains(AllOf(Field(&vop_problem::offset, d.offset), Field(&vop_problem::what, HasSubstr(d.text)),
+                                   Field(&vop_problem::warning, d.kind == finding::warning))))
+            << listed(problems);
+        if (d.reported == shown::alone) {
             EXPECT_EQ(problems.size(), 1u) << listed(problems);
         }
-        if (std::string(d.name) != "order entry 99") {
-            EXPECT_TRUE(has_errors(problems));
-        }
+        EXPECT_EQ(has_errors(problems), d.kind == finding::error) << listed(problems);
     }
 }
 
@@ -255,9 +275,9 @@ TEST(CheckVop, CellsNoVorSongHoldsAreWarnings) {
     s->instruments[0].c_speed = 8192;
     cell_grid grid;
     grid.fill(empty_cell);
-    grid[grid_index(5, 0)] = cell{0x40, 1, 255, 0, 0};     // a sixth channel
-    grid[grid_index(6, 0)] = cell{0x40, 1, 255, 0, 0};     // and a seventh, same kind
-    grid[grid_index(0, 1)] = cell{254, 40, 65, 16, 0};     // note 254, instrument 40, volume 65, command 16
+    grid[grid_index(5, 0)] = cell{0x40, 1, 255, 0, 0};  // a sixth channel
+    grid[grid_index(6, 0)] = cell{0x40, 1, 255, 0, 0};  // and a seventh, same kind
+    grid[grid_index(0, 1)] = cell{254, 40, 65, 16, 0};  // note 254, instrument 40, volume 65, command 16
     s->pattern_data[0] = alloc_paragraphs(static_cast<std::int32_t>(largest_packed_pattern));
     s->pattern_size[0] = pack_pattern(grid, s->pattern_data[0].span());
 
@@ -268,7 +288,9 @@ TEST(CheckVop, CellsNoVorSongHoldsAreWarnings) {
     EXPECT_FALSE(has_errors(problems)) << listed(problems);
     const std::size_t p0 = 16u * u16_at(testing::read_file(dir.file("X.VOP")), 64);
     const std::vector<vop_problem> expected = {
-        {p0 + 2, "pattern 0, row 0, channel 5: channel 5 is used; VOR songs have channels 0 to 3 (2 records in this pattern)", true},
+        {p0 + 2,
+         "pattern 0, row 0, channel 5: channel 5 is used; VOR songs have channels 0 to 3 (2 records in this pattern)",
+         true},
         {p0 + 9, "pattern 0, row 1, channel 0: note 254, which a VOR song reads as no note", true},
         {p0 + 9, "pattern 0, row 1, channel 0: instrument 40; VOR songs have instruments 1 to 31", true},
         {p0 + 9, "pattern 0, row 1, channel 0: volume 65, which no VOR song gives", true},
@@ -286,7 +308,8 @@ TEST(CheckVop, DamagedAndTruncatedFilesNeverTripTheReader) {
         ASSERT_TRUE(has_errors(check_vop(cut))) << "cut at " << n;
     }
     for (std::size_t at = 0; at < sound.size(); ++at) {
-        for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(sound[at] ^ 0x21)}) {
+        for (const std::uint8_t value :
+             {std::uint8_t{0}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(sound[at] ^ 0x21)}) {
             std::vector<std::uint8_t> f = sound;
             f[at] = value;
             const bool sound_now = !has_errors(check_vop(f));

@@ -1,5 +1,6 @@
 #include "writer/save_song.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 namespace vor2vop {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::read_file;
 using testing::recording_console;
 using testing::scratch_dir;
@@ -112,7 +114,8 @@ TEST(VopRanges, GiveInMemoryTheBytesOfTheFile) {
     give_pattern(*songs.back(), 5, 70);
     give_sample(*songs.back(), 3, 64);
     songs.push_back(base_song());
-    for (std::size_t j = 0; j < pattern_capacity; ++j) give_pattern(*songs.back(), j, 66 + static_cast<std::uint32_t>(j));
+    for (std::size_t j = 0; j < pattern_capacity; ++j)
+        give_pattern(*songs.back(), j, 66 + static_cast<std::uint32_t>(j));
     for (std::size_t i = 0; i < instrument_capacity; ++i) give_sample(*songs.back(), i, 17);
     for (auto& entry : songs.back()->orders) entry.pattern = 7;
     for (const auto& s : songs) {
@@ -278,14 +281,30 @@ TEST(SaveSong, RefusesSongsBeyondTheFormatsLimitsWithoutAFile) {
         void (*build)(song&);
         const char* why;
     } cases[] = {
-        {"block past 1 MiB", [](song& s) { for (std::size_t i = 0; i < 17; ++i) give_sample(s, i, 65535); }, "1048576"},
+        {"block past 1 MiB",
+         [](song& s) {
+             for (std::size_t i = 0; i < 17; ++i) give_sample(s, i, 65535);
+         },
+         "1048576"},
         {"pattern of 64 KiB", [](song& s) { give_pattern(s, 0, 65536); }, "at most 65535"},
         {"sample of 64 KiB", [](song& s) { give_sample(s, 0, 65536); }, "at most 65535"},
-        {"pattern shorter than its size", [](song& s) { give_pattern(s, 2, 66); s.pattern_size[2] = 200; },
+        {"pattern shorter than its size",
+         [](song& s) {
+             give_pattern(s, 2, 66);
+             s.pattern_size[2] = 200;
+         },
          "pattern 2 holds fewer bytes than its size"},
-        {"sample shorter than its length", [](song& s) { give_sample(s, 4, 20); s.instruments[4].length = 40; },
+        {"sample shorter than its length",
+         [](song& s) {
+             give_sample(s, 4, 20);
+             s.instruments[4].length = 40;
+         },
          "sample 5 holds fewer bytes than its length"},
-        {"sample without a buffer", [](song& s) { give_sample(s, 1, 20); s.sample_data[1] = {}; },
+        {"sample without a buffer",
+         [](song& s) {
+             give_sample(s, 1, 20);
+             s.sample_data[1] = {};
+         },
          "sample 2 holds fewer bytes than its length"},
     };
     for (const auto& c : cases) {
@@ -294,7 +313,7 @@ TEST(SaveSong, RefusesSongsBeyondTheFormatsLimitsWithoutAFile) {
         scratch_dir dir;
         recording_console console;
         EXPECT_EQ(save_song(*s, dir.file("BIG.VOP"), console), save_failed) << c.name;
-        EXPECT_NE(console.err.find(c.why), std::string::npos) << c.name << ": " << console.err;
+        EXPECT_THAT(console.err, HasSubstr(c.why)) << c.name;
         EXPECT_TRUE(dir.listing().empty()) << c.name;
     }
     // Sixteen full samples still fit: the last begins below 1 MiB.
