@@ -39,7 +39,8 @@ cell_grid full_grid(std::size_t channels) {
     cell_grid grid = empty_grid();
     for (std::size_t channel = 0; channel < channels; ++channel)
         for (std::size_t row = 0; row < grid_rows; ++row)
-            grid[grid_index(channel, row)] = {static_cast<std::uint8_t>(row), 1, 64, 2, static_cast<std::uint8_t>(channel)};
+            grid[grid_index(channel, row)] = {static_cast<std::uint8_t>(row), 1, 64, 2,
+                                              static_cast<std::uint8_t>(channel)};
     return grid;
 }
 

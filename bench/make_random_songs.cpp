@@ -37,10 +37,10 @@ vor_pattern random_pattern(dice& d) {
                 set_source_cell(pattern, row, channel, {d.byte(), d.byte(), d.byte(), d.byte()});
             } else {
                 const std::uint8_t volume = d.one_in(2) ? source_no_volume : static_cast<std::uint8_t>(d.below(128));
-                set_source_cell(pattern, row, channel,
-                                source_cell(static_cast<std::uint8_t>(d.below(256)),
-                                            static_cast<std::uint8_t>(d.below(32)), volume,
-                                            static_cast<std::uint8_t>(d.below(16)), d.byte()));
+                set_source_cell(
+                    pattern, row, channel,
+                    source_cell(static_cast<std::uint8_t>(d.below(256)), static_cast<std::uint8_t>(d.below(32)), volume,
+                                static_cast<std::uint8_t>(d.below(16)), d.byte()));
             }
         }
     }
@@ -49,11 +49,11 @@ vor_pattern random_pattern(dice& d) {
 
 std::uint16_t sample_length(dice& d) {
     switch (d.below(6)) {
-        case 0: return 0;
-        case 1: return static_cast<std::uint16_t>(1 + d.below(32));
-        case 2: return static_cast<std::uint16_t>(16 * (1 + d.below(64)));
-        case 3: return 65535;
-        default: return static_cast<std::uint16_t>(1 + d.below(40000));
+    case 0: return 0;
+    case 1: return static_cast<std::uint16_t>(1 + d.below(32));
+    case 2: return static_cast<std::uint16_t>(16 * (1 + d.below(64)));
+    case 3: return 65535;
+    default: return static_cast<std::uint16_t>(1 + d.below(40000));
     }
 }
 

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exactly the room it needs: packs, and says so in its first two bytes.
     const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[size_counted]);
     const std::uint16_t packed = pack_pattern(grid, {exact.get(), size_counted});
-    FUZZ_CHECK(packed == size_counted, std::to_string(packed) + " packed, " + std::to_string(size_counted) + " counted");
+    FUZZ_CHECK(packed == size_counted,
+               std::to_string(packed) + " packed, " + std::to_string(size_counted) + " counted");
     FUZZ_CHECK((exact[0] | (exact[1] << 8)) == packed, "length field");
 
     // One byte less: refused, and nothing written past the end (the sanitizer

@@ -8,9 +8,9 @@
 
 #include "codec/packed_pattern.hpp"
 #include "fuzz_support.hpp"
-#include "vor2vop/song.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
+#include "vor2vop/song.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vor2vop;

@@ -34,9 +34,8 @@ std::array<std::uint8_t, 5> convert_cell(int b0, int b1, int b2, int b3) {
     if (volume == 65) volume = 255;
     const int command = b2 == missing ? 15 : b2 % 16;
     const int info = b3 == missing ? 255 : b3;
-    return {static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(instrument),
-            static_cast<std::uint8_t>(volume), static_cast<std::uint8_t>(command),
-            static_cast<std::uint8_t>(info)};
+    return {static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(instrument), static_cast<std::uint8_t>(volume),
+            static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(info)};
 }
 
 std::vector<std::uint8_t> packed_source_pattern(const source_bytes& src, std::size_t first) {

@@ -24,7 +24,7 @@ struct expected_song {
     std::vector<std::vector<std::uint8_t>> patterns;    // packed, one per source pattern
     std::vector<std::array<std::uint8_t, 80>> records;  // instrument_count, as the file holds them
     std::vector<std::vector<std::uint8_t>> samples;     // per record; empty unless type 1
-    bool source_cut_short = false;  // patterns or a sample pass the end of the file
+    bool source_cut_short = false;                      // patterns or a sample pass the end of the file
 };
 
 expected_song expect_conversion(std::span<const std::uint8_t> source);

@@ -15,10 +15,10 @@
 namespace vor2vop {
 
 enum class conversion_outcome {
-    converted,     // the output is complete and in place
-    load_error,    // the source was refused or could not be read; nothing written
-    save_error,    // the output was refused or could not be written; an existing one is untouched
-    sink_error,    // a progress text could not be delivered (see output_written)
+    converted,   // the output is complete and in place
+    load_error,  // the source was refused or could not be read; nothing written
+    save_error,  // the output was refused or could not be written; an existing one is untouched
+    sink_error,  // a progress text could not be delivered (see output_written)
 };
 
 struct [[nodiscard]] conversion_result {
@@ -44,8 +44,7 @@ struct [[nodiscard]] conversion_result {
 // complete; a song that does not fit is refused before any file is created,
 // and an output naming the source itself is refused. On any failure an
 // existing output is untouched and no temporary is left.
-conversion_result convert_file(const std::string& source_path, const std::string& output_path,
-                               message_sink& sink);
+conversion_result convert_file(const std::string& source_path, const std::string& output_path, message_sink& sink);
 
 struct [[nodiscard]] bytes_conversion {
     conversion_result result;
@@ -57,7 +56,6 @@ struct [[nodiscard]] bytes_conversion {
 // program's for a source named display_name (whose output is named by
 // output_name_for), and vop holds every byte the program would write. The
 // sample pass reads from source as it would from the file's second opening.
-bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
-                               message_sink& sink);
+bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name, message_sink& sink);
 
 }  // namespace vor2vop

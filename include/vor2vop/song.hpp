@@ -38,9 +38,7 @@ using cell_grid = std::array<cell, grid_cell_count>;
 // Every cell empty. Assigning it presets a grid in one copy.
 inline constexpr cell_grid empty_pattern_grid{};
 
-inline constexpr std::size_t grid_index(std::size_t channel, std::size_t row) {
-    return channel * grid_rows + row;
-}
+inline constexpr std::size_t grid_index(std::size_t channel, std::size_t row) { return channel * grid_rows + row; }
 
 // Byte 0 is the pattern to play (255: no entry); bytes 1 to 4 are always zero.
 struct order_entry {
@@ -106,13 +104,11 @@ struct song {
 
     // The packed bytes of pattern j, exactly pattern_size[j] of them.
     std::span<const std::uint8_t> packed_pattern(std::size_t j) const {
-        return pattern_data[j] ? pattern_data[j].span().first(pattern_size[j])
-                               : std::span<const std::uint8_t>{};
+        return pattern_data[j] ? pattern_data[j].span().first(pattern_size[j]) : std::span<const std::uint8_t>{};
     }
     // The sample bytes of slot i, exactly its length.
     std::span<const std::uint8_t> sample(std::size_t i) const {
-        return sample_data[i] ? sample_data[i].span().first(instruments[i].length)
-                              : std::span<const std::uint8_t>{};
+        return sample_data[i] ? sample_data[i].span().first(instruments[i].length) : std::span<const std::uint8_t>{};
     }
 };
 

@@ -1,13 +1,14 @@
 // The conversion sequence, from a file to a file or from bytes to bytes:
 // the packing buffer, the loading text, the load, the saving text, the save,
 // the completion text.
+#include "vor2vop/convert.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "driver/file_names.hpp"
 #include "reader/load_song.hpp"
-#include "vor2vop/convert.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
@@ -77,7 +78,8 @@ bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string
     const auto save = [&](const song& s) {
         return save_song_to_bytes(s, converted.output_name, sink, converted.vop) == save_ok;
     };
-    converted.result = convert(name, converted.output_name, sink, load, [] { return true; }, save);
+    converted.result = convert(
+        name, converted.output_name, sink, load, [] { return true; }, save);
     if (!converted.result.output_written) converted.vop.clear();
     return converted;
 }

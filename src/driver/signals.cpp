@@ -1,8 +1,8 @@
 #include "driver/signals.hpp"
 
-#include <signal.h>
-
 #include <cerrno>
+
+#include <signal.h>
 
 #include "writer/open_temporaries.hpp"
 

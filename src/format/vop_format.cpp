@@ -41,8 +41,7 @@ vop_header decode_header(std::span<const std::uint8_t, vop_header_bytes> bytes) 
     return h;
 }
 
-vop_fixed_layout fixed_layout(std::uint32_t pattern_count, std::uint32_t instrument_count,
-                              std::uint32_t order_count) {
+vop_fixed_layout fixed_layout(std::uint32_t pattern_count, std::uint32_t instrument_count, std::uint32_t order_count) {
     const auto paras = [](std::uint32_t bytes) { return static_cast<std::uint32_t>(paragraphs_for(bytes)); };
     vop_fixed_layout l;
     l.instrument_table_para = paras(vop_pattern_table_at + vop_pointer_bytes * pattern_count);

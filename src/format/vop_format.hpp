@@ -17,19 +17,19 @@ namespace vor2vop {
 // The header.
 inline constexpr std::uint32_t vop_header_bytes = 64;
 
-inline constexpr std::uint32_t vop_song_name_at = 0;         // 20 bytes
-inline constexpr std::uint32_t vop_tracker_name_at = 20;     // 8 bytes
-inline constexpr std::uint32_t vop_first_pattern_size_at = 28;  // u32
-inline constexpr std::uint32_t vop_pattern_table_para_at = 32;  // u16
+inline constexpr std::uint32_t vop_song_name_at = 0;               // 20 bytes
+inline constexpr std::uint32_t vop_tracker_name_at = 20;           // 8 bytes
+inline constexpr std::uint32_t vop_first_pattern_size_at = 28;     // u32
+inline constexpr std::uint32_t vop_pattern_table_para_at = 32;     // u16
 inline constexpr std::uint32_t vop_instrument_table_para_at = 34;  // u16
-inline constexpr std::uint32_t vop_order_block_para_at = 36;  // u16
+inline constexpr std::uint32_t vop_order_block_para_at = 36;       // u16
 inline constexpr std::uint32_t vop_fixed_byte_at = 42;
-inline constexpr std::uint32_t vop_tempo_at = 43;            // u8
-inline constexpr std::uint32_t vop_fixed_word_at = 44;       // u16
-inline constexpr std::uint32_t vop_pattern_count_at = 48;    // u16
+inline constexpr std::uint32_t vop_tempo_at = 43;             // u8
+inline constexpr std::uint32_t vop_fixed_word_at = 44;        // u16
+inline constexpr std::uint32_t vop_pattern_count_at = 48;     // u16
 inline constexpr std::uint32_t vop_instrument_count_at = 50;  // u16
-inline constexpr std::uint32_t vop_order_count_at = 52;      // u16
-inline constexpr std::uint32_t vop_signature_at = 60;        // 4 bytes
+inline constexpr std::uint32_t vop_order_count_at = 52;       // u16
+inline constexpr std::uint32_t vop_signature_at = 60;         // 4 bytes
 
 // The values every VOP header holds, and where it holds zeros.
 inline constexpr std::uint16_t vop_pattern_table_para = 4;  // right behind the header
@@ -83,15 +83,15 @@ static_assert(vop_record_paras * paragraph_bytes == instrument_record_bytes,
               "records follow each other without filler");
 
 inline constexpr std::size_t record_type_at = 0;
-inline constexpr std::size_t record_file_name_at = 1;   // 13 bytes
-inline constexpr std::size_t record_data_para_at = 14;  // u16
-inline constexpr std::size_t record_length_at = 16;     // u32
+inline constexpr std::size_t record_file_name_at = 1;    // 13 bytes
+inline constexpr std::size_t record_data_para_at = 14;   // u16
+inline constexpr std::size_t record_length_at = 16;      // u32
 inline constexpr std::size_t record_loop_start_at = 20;  // u32
-inline constexpr std::size_t record_loop_end_at = 24;   // u32
+inline constexpr std::size_t record_loop_end_at = 24;    // u32
 inline constexpr std::size_t record_volume_at = 28;
 inline constexpr std::size_t record_disk_at = 30;
 inline constexpr std::size_t record_flags_at = 31;
-inline constexpr std::size_t record_c_speed_at = 32;    // u32
+inline constexpr std::size_t record_c_speed_at = 32;      // u32
 inline constexpr std::size_t record_sample_name_at = 48;  // 13 bytes
 inline constexpr std::array<zero_bytes, 3> record_zeros = {{{29, 30}, {36, 48}, {61, 80}}};
 
@@ -130,7 +130,6 @@ struct vop_fixed_layout {
     std::uint32_t first_pattern_para = 0;  // just past the records area
 };
 
-vop_fixed_layout fixed_layout(std::uint32_t pattern_count, std::uint32_t instrument_count,
-                              std::uint32_t order_count);
+vop_fixed_layout fixed_layout(std::uint32_t pattern_count, std::uint32_t instrument_count, std::uint32_t order_count);
 
 }  // namespace vor2vop

@@ -13,7 +13,7 @@ namespace vor2vop {
 
 // The header.
 inline constexpr std::size_t vor_header_bytes = 48;
-inline constexpr std::size_t vor_song_name_at = 0;     // 20 bytes
+inline constexpr std::size_t vor_song_name_at = 0;      // 20 bytes
 inline constexpr std::size_t vor_tracker_name_at = 20;  // 8 bytes
 inline constexpr std::size_t vor_type_at = 29;
 inline constexpr std::size_t vor_version_at = 30;
@@ -29,13 +29,13 @@ inline constexpr std::size_t vor_instrument_entry_bytes = 32;
 
 inline constexpr std::size_t vor_entry_name_at = 0;  // 13 bytes
 inline constexpr std::size_t vor_entry_disk_at = 13;
-inline constexpr std::size_t vor_entry_data_para_at = 14;  // u16: the sample's paragraph
-inline constexpr std::size_t vor_entry_length_at = 16;     // u16
+inline constexpr std::size_t vor_entry_data_para_at = 14;   // u16: the sample's paragraph
+inline constexpr std::size_t vor_entry_length_at = 16;      // u16
 inline constexpr std::size_t vor_entry_loop_start_at = 18;  // u16
-inline constexpr std::size_t vor_entry_loop_end_at = 20;   // u16
+inline constexpr std::size_t vor_entry_loop_end_at = 20;    // u16
 inline constexpr std::size_t vor_entry_volume_at = 22;
-inline constexpr std::size_t vor_entry_speed_at = 24;  // u16
-inline constexpr std::uint16_t vor_no_loop = 0xFFFF;   // as the loop end
+inline constexpr std::size_t vor_entry_speed_at = 24;       // u16
+inline constexpr std::uint16_t vor_no_loop = 0xFFFF;        // as the loop end
 inline constexpr std::uint32_t vor_largest_field = 0xFFFF;  // the entry's numbers have 16 bits
 
 // The order list: one pattern number a byte.

@@ -26,8 +26,9 @@ bool stdio_console::deliver(const message& m) {
     if (std::fflush(stdout) == 0 && queued) return true;
     const int err = errno != 0 ? errno : EIO;
     output_failed_ = true;
-    write_line(stderr, format_message(program_, {message_kind::error, "standard output", {},
-                                                 "write error: " + system_error_text(err)}));
+    write_line(stderr,
+               format_message(program_,
+                              {message_kind::error, "standard output", {}, "write error: " + system_error_text(err)}));
     return false;
 }
 

@@ -12,10 +12,10 @@ namespace vor2vop {
 
 // Results of load_song.
 inline constexpr int load_ok = 0;
-inline constexpr int load_failed = -1;            // can't open or read, or out of memory
-inline constexpr int load_not_vor = -2;           // type or version byte is not 2
-inline constexpr int load_truncated_header = -3;  // ends before the end of the order list
-inline constexpr int load_too_many_patterns = -4; // more patterns than the song holds
+inline constexpr int load_failed = -1;             // can't open or read, or out of memory
+inline constexpr int load_not_vor = -2;            // type or version byte is not 2
+inline constexpr int load_truncated_header = -3;   // ends before the end of the order list
+inline constexpr int load_too_many_patterns = -4;  // more patterns than the song holds
 
 // Reads the file at path into s, which must be in its initial state with its
 // scratch buffer allocated. Standard output gets only the out-of-memory texts;

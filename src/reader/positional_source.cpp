@@ -17,8 +17,7 @@ std::int64_t positional_source::read_at(std::uint64_t at, std::span<std::uint8_t
     }
     std::size_t done = 0;
     while (done < into.size()) {
-        const ssize_t got = ::pread(file_.fd(), into.data() + done, into.size() - done,
-                                    static_cast<off_t>(at + done));
+        const ssize_t got = ::pread(file_.fd(), into.data() + done, into.size() - done, static_cast<off_t>(at + done));
         if (got < 0) {
             if (errno == EINTR) continue;
             return -1;

@@ -25,8 +25,7 @@ int judge_type_and_version(std::span<const std::uint8_t, vor_header_bytes> heade
         return load_failed;
     }
     if (in.bytes_delivered() <= vor_version_at) {
-        out.complain(path, "not a VOR song: the file is only " + std::to_string(in.bytes_delivered()) +
-                               " bytes long");
+        out.complain(path, "not a VOR song: the file is only " + std::to_string(in.bytes_delivered()) + " bytes long");
         return load_not_vor;
     }
     const std::uint8_t type = header[vor_type_at];
@@ -101,8 +100,7 @@ fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, 
     }
     if (in.reached_end()) {
         out.complain(path, "truncated: the file ends at byte " + std::to_string(in.bytes_delivered()) +
-                               ", before the end of its order list at byte " +
-                               std::to_string(vor_patterns_at));
+                               ", before the end of its order list at byte " + std::to_string(vor_patterns_at));
         return {load_truncated_header};
     }
     if (pattern_count > pattern_capacity) {

@@ -26,7 +26,7 @@ inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == vor_no
 
 // What the fixed part says about the rest of the file.
 struct fixed_part {
-    int result = load_ok;  // or the load result that ends the load, after a diagnostic
+    int result = load_ok;        // or the load result that ends the load, after a diagnostic
     unsigned pattern_count = 0;  // from the header, when result is load_ok
 };
 

@@ -24,8 +24,7 @@ cell cell_from_source(int b0, int b1, int b2, int b3) {
     return c;
 }
 
-int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path,
-                  console& out) {
+int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, console& out) {
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
         s.pattern_grid = empty_pattern_grid;
@@ -39,8 +38,8 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
             }
         }
         if (in.failed()) {
-            out.complain(path, "read error in pattern " + std::to_string(p) + ": " +
-                                   system_error_text(in.read_errno()));
+            out.complain(path,
+                         "read error in pattern " + std::to_string(p) + ": " + system_error_text(in.read_errno()));
             return load_failed;
         }
         if (in.reached_end() && !end_reported) {
@@ -48,10 +47,9 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
             const std::uint32_t ends_at = in.bytes_delivered();
             const bool at_start = ends_at == vor_patterns_at + vor_pattern_bytes * p;
             out.warn(path, "the file ends at byte " + std::to_string(ends_at) +
-                                   (at_start ? ", where pattern " : ", inside pattern ") + std::to_string(p) +
-                                   " of " + std::to_string(pattern_count) +
-                                   (at_start ? " should begin" : "") +
-                                   "; the missing bytes are converted as end-of-file values");
+                               (at_start ? ", where pattern " : ", inside pattern ") + std::to_string(p) + " of " +
+                               std::to_string(pattern_count) + (at_start ? " should begin" : "") +
+                               "; the missing bytes are converted as end-of-file values");
         }
 
         const std::uint16_t packed_length = pack_pattern(s.pattern_grid, s.scratch.span());

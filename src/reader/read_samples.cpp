@@ -10,10 +10,10 @@ namespace vor2vop {
 
 namespace {
 
-void warn_short_sample(console& out, const std::string& path, std::size_t number, long offset,
-                       std::uint32_t length, std::size_t got, long file_size) {
-    const std::string sample = "sample " + std::to_string(number) + " (" + std::to_string(length) +
-                               " bytes at byte " + std::to_string(offset) + ")";
+void warn_short_sample(console& out, const std::string& path, std::size_t number, long offset, std::uint32_t length,
+                       std::size_t got, long file_size) {
+    const std::string sample = "sample " + std::to_string(number) + " (" + std::to_string(length) + " bytes at byte " +
+                               std::to_string(offset) + ")";
     const std::string file = "the end of the file (" + std::to_string(file_size) + " bytes)";
     if (got == 0) {
         out.warn(path, sample + " begins at or past " + file + "; all its bytes are zero");
@@ -21,7 +21,7 @@ void warn_short_sample(console& out, const std::string& path, std::size_t number
     }
     const std::size_t missing = length - got;
     out.warn(path, sample + " runs past " + file + "; its last " + std::to_string(missing) +
-                           (missing == 1 ? " byte is zero" : " bytes are zero"));
+                       (missing == 1 ? " byte is zero" : " bytes are zero"));
 }
 
 }  // namespace
@@ -51,13 +51,12 @@ int read_samples_from(song& s, positional_source& file, const std::string& path,
         if (!buffer) {
             // The reader's own text, on the loading line; the run fails either way.
             static_cast<void>(out.print("Out of memory while loading sample " + std::to_string(i + 1) + ". (" +
-                      std::to_string(record.length) + ")"));
+                                        std::to_string(record.length) + ")"));
             out.complain(path, "out of memory while storing sample " + std::to_string(i + 1));
             return load_failed;
         }
         // Each sample is one read straight into its buffer.
-        const std::int64_t read = file.read_at(static_cast<std::uint64_t>(offset),
-                                               buffer.span().first(record.length));
+        const std::int64_t read = file.read_at(static_cast<std::uint64_t>(offset), buffer.span().first(record.length));
         if (read < 0) {
             out.complain(path, "read error in sample " + std::to_string(i + 1) + ": " +
                                    system_error_text(errno != 0 ? errno : EIO));

@@ -77,9 +77,7 @@ std::uint8_t* paragraph_region::take(std::size_t capacity) {
     return bytes;
 }
 
-active_region::active_region(paragraph_region& region) : previous_(current_region) {
-    current_region = &region;
-}
+active_region::active_region(paragraph_region& region) : previous_(current_region) { current_region = &region; }
 
 active_region::~active_region() { current_region = previous_; }
 

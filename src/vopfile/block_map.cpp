@@ -19,12 +19,12 @@ std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file) {
     blocks.push_back({"instrument pointers", h.instrument_table_para, 2u * h.instrument_count});
     blocks.push_back({"order block", h.order_block_para, order_block_bytes(h.order_count)});
     const std::uint16_t records_para = load_u16(file.subspan(byte_of(h.instrument_table_para)));
-    blocks.push_back({"records", records_para,
-                      static_cast<std::uint32_t>(instrument_record_bytes) * h.instrument_count});
+    blocks.push_back(
+        {"records", records_para, static_cast<std::uint32_t>(instrument_record_bytes) * h.instrument_count});
     for (std::size_t j = 0; j < h.pattern_count; ++j) {
         const std::uint16_t para = load_u16(file.subspan(byte_of(h.pattern_table_para) + 2 * j));
-        blocks.push_back({"pattern " + std::to_string(j), para,
-                          static_cast<std::uint32_t>(s.packed_pattern(j).size())});
+        blocks.push_back(
+            {"pattern " + std::to_string(j), para, static_cast<std::uint32_t>(s.packed_pattern(j).size())});
     }
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const instrument_record& r = s.instruments[i];

@@ -97,7 +97,8 @@ private:
             return name_ + ", row " + std::to_string(rows_) + ", channel " + std::to_string(channel);
         };
         if (record.size() == 1) {
-            fault(offset, [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
+            fault(offset,
+                  [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
         }
         if (channel <= previous_channel) {
             fault(offset, [&] {
@@ -107,7 +108,8 @@ private:
         }
         if (static_cast<std::size_t>(channel) >= vor_channels) {
             tally_.note(high_channel, offset, [&] {
-                return record_name() + ": channel " + std::to_string(channel) + " is used; VOR songs have channels 0 to 3";
+                return record_name() + ": channel " + std::to_string(channel) +
+                       " is used; VOR songs have channels 0 to 3";
             });
         }
         std::size_t k = 1;
@@ -125,11 +127,13 @@ private:
             fault(offset, [&] { return record_name() + ": the record stores no note and no instrument"; });
         }
         if (note == vor_no_note) {
-            tally_.note(note_254, offset, [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
+            tally_.note(note_254, offset,
+                        [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
         }
         if (instrument > vor_largest_instrument) {
             tally_.note(high_instrument, offset, [&] {
-                return record_name() + ": instrument " + std::to_string(instrument) + "; VOR songs have instruments 1 to 31";
+                return record_name() + ": instrument " + std::to_string(instrument) +
+                       "; VOR songs have instruments 1 to 31";
             });
         }
     }
@@ -140,8 +144,9 @@ private:
             fault(offset, [&] { return record_name() + ": the record stores the empty volume 255"; });
         }
         if (!volume_from_vor(volume)) {
-            tally_.note(odd_volume, offset,
-                        [&] { return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives"; });
+            tally_.note(odd_volume, offset, [&] {
+                return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives";
+            });
         }
     }
 
@@ -204,8 +209,8 @@ pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_gr
     pattern_walk walk;
     const std::string name = "pattern " + std::to_string(j);
     if (block.bytes.size() < packed_length_bytes) {
-        problems.error(block.end(), "the file ends at byte " + std::to_string(block.end()) + ", where " + name +
-                                        " should begin");
+        problems.error(block.end(),
+                       "the file ends at byte " + std::to_string(block.end()) + ", where " + name + " should begin");
         return walk;
     }
     walk.stated = load_u16(block.bytes);

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "vor2vop/song.hpp"
 #include "vopfile/file_block.hpp"
 #include "vopfile/problem_list.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 struct pattern_walk {
-    std::uint16_t stated = 0;            // the block's length field
+    std::uint16_t stated = 0;           // the block's length field
     std::optional<std::size_t> walked;  // bytes up to its 64th row end, when it has one
 };
 

@@ -32,25 +32,24 @@ void check_empty_record(std::span<const std::uint8_t> in, const instrument_recor
 }
 
 // The numbers of a record with a sample, each within what a VOR entry holds.
-void check_numbers(const instrument_record& r, const std::string& name, std::size_t record_at,
-                   problem_list& problems) {
+void check_numbers(const instrument_record& r, const std::string& name, std::size_t record_at, problem_list& problems) {
     if (r.length == 0 || r.length > vor_largest_field) {
-        problems.error(record_at + record_length_at, name + " has a sample length of " + std::to_string(r.length) +
-                                                         "; it must be 1 to 65535");
+        problems.error(record_at + record_length_at,
+                       name + " has a sample length of " + std::to_string(r.length) + "; it must be 1 to 65535");
     }
     if (r.loop_start > vor_largest_field) {
-        problems.error(record_at + record_loop_start_at, name + " has a loop start of " +
-                                                             std::to_string(r.loop_start) + "; it is at most 65535");
+        problems.error(record_at + record_loop_start_at,
+                       name + " has a loop start of " + std::to_string(r.loop_start) + "; it is at most 65535");
     }
     if (r.flags > 1) {
-        problems.error(record_at + record_flags_at, name + " has loop flags " + std::to_string(r.flags) +
-                                                        "; only 0 (no loop) and 1 (loop) occur");
+        problems.error(record_at + record_flags_at,
+                       name + " has loop flags " + std::to_string(r.flags) + "; only 0 (no loop) and 1 (loop) occur");
     } else if (r.flags == 0 && r.loop_end != 0) {
-        problems.error(record_at + record_loop_end_at, name + " does not loop, but its loop end is " +
-                                                           std::to_string(r.loop_end) + "; it must be 0");
+        problems.error(record_at + record_loop_end_at,
+                       name + " does not loop, but its loop end is " + std::to_string(r.loop_end) + "; it must be 0");
     } else if (r.flags == 1 && r.loop_end >= vor_no_loop) {
-        problems.error(record_at + record_loop_end_at, name + " loops, but its loop end is " +
-                                                           std::to_string(r.loop_end) + "; it is at most 65534");
+        problems.error(record_at + record_loop_end_at,
+                       name + " loops, but its loop end is " + std::to_string(r.loop_end) + "; it is at most 65534");
     }
     if (r.c_speed > vor_largest_field) {
         problems.error(record_at + record_c_speed_at,
@@ -80,8 +79,8 @@ void check_names_and_zeros(std::span<const std::uint8_t> in, const instrument_re
 
 }  // namespace
 
-void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, std::size_t slot,
-                  std::size_t record_at, problem_list& problems) {
+void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, std::size_t slot, std::size_t record_at,
+                  problem_list& problems) {
     const std::string name = "instrument " + std::to_string(slot + 1);
     const instrument_record r = decode_record(bytes);
     if (r.type == 0) {
@@ -89,8 +88,8 @@ void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, 
         return;
     }
     if (r.type != 1) {
-        problems.error(record_at + record_type_at, name + " has type " + std::to_string(r.type) +
-                                                       "; only 0 (no sample) and 1 (sample) occur");
+        problems.error(record_at + record_type_at,
+                       name + " has type " + std::to_string(r.type) + "; only 0 (no sample) and 1 (sample) occur");
         return;
     }
     check_numbers(r, name, record_at, problems);

@@ -53,7 +53,8 @@ bool fixed_values_hold(header_bytes header) {
                            header.begin() + static_cast<std::ptrdiff_t>(z.end), [](std::uint8_t b) { return b == 0; });
     };
     return load_u16(header.subspan(vop_pattern_table_para_at)) == vop_pattern_table_para &&
-           header[vop_fixed_byte_at] == vop_fixed_byte && load_u16(header.subspan(vop_fixed_word_at)) == vop_fixed_word &&
+           header[vop_fixed_byte_at] == vop_fixed_byte &&
+           load_u16(header.subspan(vop_fixed_word_at)) == vop_fixed_word &&
            std::all_of(vop_header_zeros.begin(), vop_header_zeros.end(), zero);
 }
 
@@ -123,9 +124,8 @@ bool layout_check::place(const std::string& name, std::uint32_t para, std::size_
     const std::size_t filler_end = std::min(begin, size());
     expect_zero(problems_, {file_, 0}, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
     if (!fits(size(), begin, length)) {
-        const std::string where =
-            length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
-                        : ", inside " + name + " (" + byte_range(begin, begin + length) + ")";
+        const std::string where = length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
+                                              : ", inside " + name + " (" + byte_range(begin, begin + length) + ")";
         problems_.error(size(), "the file ends at byte " + std::to_string(size()) + where);
         return false;
     }
@@ -155,13 +155,14 @@ void layout_check::run() {
 // add noise.
 bool layout_check::is_vop_file() {
     if (size() < vop_header_bytes) {
-        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) +
-                                    ", inside the 64-byte header");
+        problems_.error(
+            size(), "not a VOP file: the file ends at byte " + std::to_string(size()) + ", inside the 64-byte header");
         return false;
     }
     const header_bytes header = file_.first<vop_header_bytes>();
     if (has_signature(header) || fixed_values_hold(header)) return true;
-    std::string what = "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+    std::string what =
+        "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
     if (looks_like_vor(file_)) what += "; it looks like a VOR song";
     problems_.error(0, what);
     return false;
@@ -178,11 +179,12 @@ bool layout_check::check_header_values(const vop_header& h) {
         expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, "the header");
     }
     if (header[vop_fixed_byte_at] != vop_fixed_byte) {
-        problems_.error(vop_fixed_byte_at, "header byte 42 is " + std::to_string(header[vop_fixed_byte_at]) +
-                                               "; it must be 64");
+        problems_.error(vop_fixed_byte_at,
+                        "header byte 42 is " + std::to_string(header[vop_fixed_byte_at]) + "; it must be 64");
     }
     if (const std::uint16_t word = load_u16(header.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
-        problems_.error(vop_fixed_word_at, "header bytes 44 and 45 hold " + std::to_string(word) + "; they must hold 1");
+        problems_.error(vop_fixed_word_at,
+                        "header bytes 44 and 45 hold " + std::to_string(word) + "; they must hold 1");
     }
 
     bool counts_usable = true;
@@ -234,10 +236,11 @@ bool layout_check::check_order_block(const vop_header& h) {
     const auto entry_at = [](std::size_t i) { return vop_order_prefix_bytes + order_entry_bytes * i; };
     const auto pattern_of = [&](std::size_t i) { return block.bytes[entry_at(i)]; };
     for (std::size_t i = 0; i < h.order_count; ++i) {
-        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes, "order entry " + std::to_string(i));
+        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes,
+                    "order entry " + std::to_string(i));
         if (pattern_of(i) == vor_no_order) {
-            problems_.warning(block.offset(entry_at(i)), "order entry " + std::to_string(i) +
-                                                             " is 99, which a VOR song reads as no entry");
+            problems_.warning(block.offset(entry_at(i)),
+                              "order entry " + std::to_string(i) + " is 99, which a VOR song reads as no entry");
         }
     }
     const std::size_t last = h.order_count - 1u;
@@ -247,8 +250,8 @@ bool layout_check::check_order_block(const vop_header& h) {
                                                               std::to_string(pattern_of(last)) +
                                                               "; the list ends with 255");
         } else if (h.order_count > order_counts.least && pattern_of(last - 1) == no_pattern) {
-            problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) +
-                                                    ", but entry " + std::to_string(last - 1) +
+            problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) + ", but entry " +
+                                                    std::to_string(last - 1) +
                                                     " is already 255; the count ends one past the last used entry");
         }
     } else if (pattern_of(last) == no_pattern && pattern_of(last - 1) == no_pattern) {
@@ -275,13 +278,15 @@ bool layout_check::check_records(const vop_header& h) {
         const instrument_record& r = records_.emplace_back(decode_record(bytes));
         if (r.type == 1 && !first_sample_para_) first_sample_para_ = r.data_para;
         if (r.type == 1 && i >= vor_instrument_count) {
-            problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have 31 instruments");
+            problems_.warning(record_at,
+                              "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have 31 instruments");
         }
     }
     if (h.instrument_count > instrument_counts.least && records_.back().type != 1) {
-        problems_.error(at + instrument_record_bytes * (h.instrument_count - 1u),
-                        "instrument " + std::to_string(h.instrument_count) +
-                            " is the last one counted but has no sample; the count ends at the last instrument with one");
+        problems_.error(
+            at + instrument_record_bytes * (h.instrument_count - 1u),
+            "instrument " + std::to_string(h.instrument_count) +
+                " is the last one counted but has no sample; the count ends at the last instrument with one");
     }
     return true;
 }
@@ -304,11 +309,13 @@ bool layout_check::check_pattern_blocks(const vop_header& h) {
 void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name) {
     if (j == 0 && h.first_pattern_size != 0) {
         problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
-                                                       std::to_string(h.first_pattern_size) + ", but its block is empty");
+                                                       std::to_string(h.first_pattern_size) +
+                                                       ", but its block is empty");
     }
     const std::size_t pointer_at = vop_pattern_table_at + vop_pointer_bytes * j;
     if (j + 1 == pattern_paras_.size() && j > 0) {
-        problems_.error(pointer_at, name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
+        problems_.error(pointer_at,
+                        name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
     } else if (j + 1 < pattern_paras_.size()) {
         problems_.warning(pointer_at, name + " is empty; VOR songs hold every pattern up to their count");
     }

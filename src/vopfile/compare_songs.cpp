@@ -25,7 +25,8 @@ public:
     void field(const std::string& name, T source, T output) {
         if (source == output) return;
         add([&] {
-            return name + ": " + std::to_string(source) + " in the source, " + std::to_string(output) + " in the output";
+            return name + ": " + std::to_string(source) + " in the source, " + std::to_string(output) +
+                   " in the output";
         });
     }
     template <std::size_t N>
@@ -157,8 +158,8 @@ void compare_samples(const song& a, const song& b, difference_log& log) {
         }
         if (differing == 0) continue;  // a difference in length is the record's
         log.add([&] {
-            return name + ": byte " + std::to_string(first) + " is " + std::to_string(x[first]) +
-                   " in the source, " + std::to_string(y[first]) + " in the output (" + std::to_string(differing) +
+            return name + ": byte " + std::to_string(first) + " is " + std::to_string(x[first]) + " in the source, " +
+                   std::to_string(y[first]) + " in the output (" + std::to_string(differing) +
                    (differing == 1 ? " byte differs)" : " bytes differ)");
         });
     }

@@ -15,9 +15,7 @@ namespace vor2vop {
 
 // Whether bytes [offset, offset + n) lie inside a range of size bytes;
 // written so that it cannot wrap.
-inline bool fits(std::size_t size, std::size_t offset, std::size_t n) {
-    return offset <= size && n <= size - offset;
-}
+inline bool fits(std::size_t size, std::size_t offset, std::size_t n) { return offset <= size && n <= size - offset; }
 
 struct file_block {
     std::span<const std::uint8_t> bytes;

@@ -27,8 +27,7 @@ struct checked_file {
     std::unique_ptr<song> the_song;
 };
 
-std::optional<checked_file> read_checked(std::span<const std::uint8_t> file, std::string_view name,
-                                         message_sink& out) {
+std::optional<checked_file> read_checked(std::span<const std::uint8_t> file, std::string_view name, message_sink& out) {
     const std::vector<vop_problem> problems = check_vop(file);
     for (const vop_problem& p : problems) {
         const message_kind kind = p.warning ? message_kind::warning : message_kind::error;
@@ -44,8 +43,7 @@ std::optional<checked_file> read_checked(std::span<const std::uint8_t> file, std
     return checked_file{decode_header(file.first<vop_header_bytes>()), std::move(reading.the_song)};
 }
 
-int show_patterns(const checked_file& file, std::string_view name, std::optional<unsigned> only,
-                  message_sink& out) {
+int show_patterns(const checked_file& file, std::string_view name, std::optional<unsigned> only, message_sink& out) {
     const std::size_t count = file.header.pattern_count;
     if (only && *only >= count) {
         out.complain(name, "there is no pattern " + std::to_string(*only) + "; the file holds patterns 0 to " +
@@ -74,16 +72,13 @@ int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_nam
     const auto checked = read_checked(file, display_name, sink);
     if (!checked) return status_failed;
     switch (view) {
-    case vop_view::check_only:
-        return status_ok;
+    case vop_view::check_only: return status_ok;
     case vop_view::summary:
         return sink.print(summary(std::string(display_name), file.size(), checked->header, *checked->the_song))
                    ? status_ok
                    : status_failed;
-    case vop_view::pattern:
-        return show_patterns(*checked, display_name, pattern, sink);
-    case vop_view::all_patterns:
-        return show_patterns(*checked, display_name, std::nullopt, sink);
+    case vop_view::pattern: return show_patterns(*checked, display_name, pattern, sink);
+    case vop_view::all_patterns: return show_patterns(*checked, display_name, std::nullopt, sink);
     }
     return status_failed;
 }

@@ -39,7 +39,8 @@ parse_problem parse_records(std::span<const std::uint8_t> file, const vop_header
     if (!fits(file.size(), table_at, vop_pointer_bytes * std::size_t{h.instrument_count})) {
         return "the instrument pointer table runs past the end of the file";
     }
-    const std::span<const std::uint8_t> table = file.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
+    const std::span<const std::uint8_t> table =
+        file.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const std::size_t record_at = byte_of(load_u16(table.subspan(vop_pointer_bytes * i)));
         if (!fits(file.size(), record_at, instrument_record_bytes)) {
@@ -83,7 +84,8 @@ parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_heade
     if (!fits(file.size(), table_at, vop_pointer_bytes * std::size_t{h.pattern_count})) {
         return "the pattern pointer table runs past the end of the file";
     }
-    const std::span<const std::uint8_t> table = file.subspan(table_at, vop_pointer_bytes * std::size_t{h.pattern_count});
+    const std::span<const std::uint8_t> table =
+        file.subspan(table_at, vop_pointer_bytes * std::size_t{h.pattern_count});
     std::vector<std::uint16_t> paras(h.pattern_count);
     for (std::size_t j = 0; j < paras.size(); ++j) paras[j] = load_u16(table.subspan(vop_pointer_bytes * j));
     const std::optional<std::uint16_t> samples_para = first_sample_para(s, h.instrument_count);
@@ -91,7 +93,8 @@ parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_heade
         if (pattern_block_is_empty(paras, j, samples_para, file.size())) continue;
         const std::size_t block_at = byte_of(paras[j]);
         if (!fits(file.size(), block_at, packed_length_bytes)) {
-            return "pattern " + std::to_string(j) + " at " + paragraph_text(paras[j]) + " lies past the end of the file";
+            return "pattern " + std::to_string(j) + " at " + paragraph_text(paras[j]) +
+                   " lies past the end of the file";
         }
         const std::uint16_t length = load_u16(file.subspan(block_at));
         if (length < packed_length_bytes || !fits(file.size(), block_at, length)) {

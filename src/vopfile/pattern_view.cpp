@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "codec/packed_pattern.hpp"
-#include "vopfile/text_columns.hpp"
 #include "vopfile/note_name.hpp"
+#include "vopfile/text_columns.hpp"
 
 namespace vor2vop {
 

@@ -13,8 +13,10 @@ std::string line(const char* label, const std::string& value) { return pad_right
 std::string order_list(const vop_header& h, const song& s) {
     std::string text;
     for (std::size_t i = 0; i < h.order_count; ++i) {
-        if (i % orders_per_line == 0 && i != 0) text.append("\n").append(14, ' ');
-        else if (i != 0) text += ' ';
+        if (i % orders_per_line == 0 && i != 0)
+            text.append("\n").append(14, ' ');
+        else if (i != 0)
+            text += ' ';
         const std::uint8_t p = s.orders[i].pattern;
         text += p == no_pattern ? std::string("--") : pad_left(std::to_string(p), 2);
     }

@@ -1,11 +1,12 @@
 #include "writer/open_temporaries.hpp"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <new>
+
+#include <pthread.h>
 
 namespace vor2vop {
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +11,8 @@
 #include <climits>
 #include <cstddef>
 #include <filesystem>
+
+#include <time.h>
 
 #include "io/fault_seams.hpp"
 

@@ -51,7 +51,8 @@ void compose_front(std::span<std::uint8_t> out, const song& s, const vop_layout&
         instrument_record on_disk = s.instruments[i];
         if (on_disk.type == 1) on_disk.data_para = l.sample_paras[i];
         const auto record = encode_record(on_disk);
-        std::copy(record.begin(), record.end(), out.subspan(at_paragraph(l.records_para + vop_record_paras * static_cast<std::uint32_t>(i))).begin());
+        std::copy(record.begin(), record.end(),
+                  out.subspan(at_paragraph(l.records_para + vop_record_paras * static_cast<std::uint32_t>(i))).begin());
     }
 }
 

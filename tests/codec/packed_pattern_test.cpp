@@ -89,7 +89,8 @@ TEST(PackPattern, RefusesAndStaysInsideABufferTooSmall) {
     for (std::size_t ch = 0; ch < grid_channels; ++ch)
         for (std::size_t row = 0; row < grid_rows; ++row) grid[grid_index(ch, row)] = {1, 2, 3, 4, 5};
     // The packing buffer the conversion uses is 12304 bytes; a full grid needs 12354.
-    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{65}, std::size_t{12304}, std::size_t{12353}}) {
+    for (const std::size_t room :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65}, std::size_t{12304}, std::size_t{12353}}) {
         std::vector<std::uint8_t> buffer(room + 64, 0xEE);
         EXPECT_EQ(pack_pattern(grid, std::span(buffer).first(room)), 0) << room;
         for (std::size_t i = room; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xEE) << room;

@@ -3,15 +3,16 @@
 // never a temporary, and it ends by that same signal; a signal its parent
 // left ignored stays ignored.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+
+#include <signal.h>
+#include <time.h>
 
 #include "largest_song.hpp"
 #include "reader/load_song.hpp"

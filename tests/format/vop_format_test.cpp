@@ -15,7 +15,11 @@ TEST(Paragraphs, RoundingUpRefusesToPassTheTop) {
         std::size_t byte;
         std::optional<std::size_t> boundary;
     } cases[] = {
-        {0, 0}, {1, 16}, {15, 16}, {16, 16}, {17, 32},
+        {0, 0},
+        {1, 16},
+        {15, 16},
+        {16, 16},
+        {17, 32},
         {top - 15, top - 15},  // the last boundary
         {top - 16, top - 15},
         {top - 14, std::nullopt},
@@ -55,10 +59,10 @@ TEST(VopLayout, FixedBlocksFollowEachOtherOnParagraphs) {
         std::uint32_t patterns, instruments, orders;
         vop_fixed_layout expected;
     } cases[] = {
-        {2, 3, 5, {5, 6, 10, 25}},     // two patterns, three records, five orders
-        {8, 1, 2, {5, 6, 9, 14}},      // eight pointers fill paragraph 4 exactly
-        {9, 1, 2, {6, 7, 10, 15}},     // a ninth spills into paragraph 5
-        {1, 8, 2, {5, 6, 9, 49}},      // eight records fill one paragraph of pointers
+        {2, 3, 5, {5, 6, 10, 25}},  // two patterns, three records, five orders
+        {8, 1, 2, {5, 6, 9, 14}},   // eight pointers fill paragraph 4 exactly
+        {9, 1, 2, {6, 7, 10, 15}},  // a ninth spills into paragraph 5
+        {1, 8, 2, {5, 6, 9, 49}},   // eight records fill one paragraph of pointers
         {64, 99, 256, {12, 25, 107, 602}},
     };
     for (const auto& c : cases) {

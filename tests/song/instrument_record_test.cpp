@@ -23,9 +23,12 @@ TEST(InstrumentRecord, EncodesEveryFieldAtItsOffsetLittleEndian) {
     std::array<std::uint8_t, 80> expected{};
     expected[0] = 1;
     for (std::size_t i = 0; i < 13; ++i) expected[1 + i] = expected[48 + i] = static_cast<std::uint8_t>('A' + i);
-    const std::pair<std::size_t, std::array<std::uint8_t, 4>> words[] = {
-        {16, {0x78, 0x56, 0, 0}}, {20, {0x0D, 0x0C, 0x0B, 0x0A}}, {24, {0x04, 0x03, 0x02, 0x01}}, {32, {0, 0x20, 0, 0}}};
-    for (const auto& [at, value] : words) std::copy(value.begin(), value.end(), expected.begin() + static_cast<long>(at));
+    const std::pair<std::size_t, std::array<std::uint8_t, 4>> words[] = {{16, {0x78, 0x56, 0, 0}},
+                                                                         {20, {0x0D, 0x0C, 0x0B, 0x0A}},
+                                                                         {24, {0x04, 0x03, 0x02, 0x01}},
+                                                                         {32, {0, 0x20, 0, 0}}};
+    for (const auto& [at, value] : words)
+        std::copy(value.begin(), value.end(), expected.begin() + static_cast<long>(at));
     expected[14] = 0x34;
     expected[15] = 0x12;
     expected[28] = 0x40;

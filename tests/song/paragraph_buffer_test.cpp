@@ -42,7 +42,6 @@ bool inside(const paragraph_buffer& buffer, const std::uint8_t* start, std::size
     return buffer.bytes.get() >= start && buffer.bytes.get() < start + size;
 }
 
-
 TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     if (!regions_back_buffers) GTEST_SKIP() << "this build keeps every buffer its own allocation";
     paragraph_region region;
@@ -133,7 +132,8 @@ TEST(Song, StartsWithEveryTableAtItsInitialValue) {
     }
     EXPECT_TRUE(std::ranges::all_of(s.orders, [](const order_entry& e) { return e.pattern == 0; }));
     EXPECT_TRUE(std::ranges::all_of(s.pattern_grid, [](const cell& c) { return c == cell{0, 0, 0, 0, 0}; }));
-    EXPECT_TRUE(std::ranges::all_of(s.instruments, [](const instrument_record& r) { return r == instrument_record{}; }));
+    EXPECT_TRUE(
+        std::ranges::all_of(s.instruments, [](const instrument_record& r) { return r == instrument_record{}; }));
     EXPECT_FALSE(s.scratch);
 }
 

@@ -1,16 +1,17 @@
 #include "child_process.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
+
+#include <signal.h>
+#include <time.h>
 
 namespace vor2vop::testing {
 

@@ -13,7 +13,7 @@ namespace {
 TEST(PatternView, NotesReadAsSemitoneAndOctave) {
     const std::vector<std::pair<std::uint8_t, const char*>> table = {
         {0x00, "C-0"}, {0x40, "C-4"}, {0x41, "C#4"}, {0x42, "D-4"}, {0x46, "F#4"}, {0x4B, "B-4"},
-        {0xA3, "D#A"}, {0x4C, "x4C"}, {0x0F, "x0F"}, {254, "xFE"}, {255, "..."},
+        {0xA3, "D#A"}, {0x4C, "x4C"}, {0x0F, "x0F"}, {254, "xFE"},  {255, "..."},
     };
     for (const auto& [note, text] : table) EXPECT_EQ(note_name(note), text) << int(note);
 }

@@ -39,8 +39,8 @@ tools::vor_source small_source() {
     source.instruments[2].sample.assign(37, 0x81);
 
     vor_pattern first = empty_source_pattern();
-    set_source_cell(first, 0, 0, source_cell(0x40, 1, source_no_volume, 0, 0));  // 20 40 01
-    set_source_cell(first, 0, 1, source_cell(source_no_note, 0, 48, 0, 0));      // 41 30
+    set_source_cell(first, 0, 0, source_cell(0x40, 1, source_no_volume, 0, 0));            // 20 40 01
+    set_source_cell(first, 0, 1, source_cell(source_no_note, 0, 48, 0, 0));                // 41 30
     set_source_cell(first, 0, 3, source_cell(source_no_note, 0, source_no_volume, 1, 6));  // 83 01 06
     set_source_cell(first, 5, 0, source_cell(source_no_note, 0, 10, 0, 0));
     set_source_cell(first, 63, 2, source_cell(0x32, 3, 64, 4, 0x0F));

@@ -14,7 +14,7 @@ namespace vor2vop::testing {
 struct conversion {
     std::unique_ptr<song> source;  // as load_song left it
     std::vector<std::uint8_t> vop;
-    std::string warnings;          // what the reader said on standard error
+    std::string warnings;  // what the reader said on standard error
 };
 
 // Loads the VOR bytes and saves them as a VOP file, both through files.

@@ -37,10 +37,10 @@ vor_instrument instrument(std::string_view name, std::vector<std::uint8_t> sampl
 }
 
 // Semitones of the tune, one per row pair; -1 rests.
-constexpr int tune_a[32] = {0, 4, 7, 12, 11, 7, 4, 2, 0, -1, 4, 5, 7, -1, 9, 7,
-                            5, 4, 2, 4, 5, 7, 9, 11, 12, -1, 7, -1, 4, 2, 0, -1};
-constexpr int tune_b[32] = {9, 12, 16, 12, 9, 7, 5, 4, 5, 9, 12, 9, 5, 4, 2, 0,
-                            2, 5, 9, 5, 2, 0, 11, 7, 0, 4, 7, 12, 7, 4, 0, -1};
+constexpr int tune_a[32] = {0, 4, 7, 12, 11, 7, 4, 2,  0,  -1, 4, 5,  7, -1, 9, 7,
+                            5, 4, 2, 4,  5,  7, 9, 11, 12, -1, 7, -1, 4, 2,  0, -1};
+constexpr int tune_b[32] = {9, 12, 16, 12, 9, 7, 5,  4, 5, 9, 12, 9,  5, 4, 2, 0,
+                            2, 5,  9,  5,  2, 0, 11, 7, 0, 4, 7,  12, 7, 4, 0, -1};
 constexpr int bass_line[4] = {0, 9, 5, 7};
 
 vor_pattern make_pattern(const int (&tune)[32], int variation) {
@@ -79,19 +79,26 @@ int main(int argc, char** argv) {
     source.tempo = 125;
 
     constexpr double two_pi = 2 * std::numbers::pi;
-    source.instruments[0] = instrument("lead.smp", synthesise(2048, [&](std::size_t i) {
-        const double t = two_pi * static_cast<double>(i) / 64.0;
-        return 0.7 * std::sin(t) + 0.25 * std::sin(2 * t) + 0.1 * std::sin(3 * t);
-    }), true, 56);
-    source.instruments[1] = instrument("bass.smp", synthesise(512, [](std::size_t i) {
-        return (i / 32) % 2 == 0 ? 0.8 : -0.8;
-    }), true, 64);
+    source.instruments[0] =
+        instrument("lead.smp",
+                   synthesise(2048,
+                              [&](std::size_t i) {
+                                  const double t = two_pi * static_cast<double>(i) / 64.0;
+                                  return 0.7 * std::sin(t) + 0.25 * std::sin(2 * t) + 0.1 * std::sin(3 * t);
+                              }),
+                   true, 56);
+    source.instruments[1] =
+        instrument("bass.smp", synthesise(512, [](std::size_t i) { return (i / 32) % 2 == 0 ? 0.8 : -0.8; }), true, 64);
     unsigned noise = 12345;
-    source.instruments[2] = instrument("drum.smp", synthesise(3000, [&](std::size_t i) {
-        noise = noise * 1103515245u + 12345u;
-        const double white = static_cast<double>((noise >> 16) & 0x7FFF) / 16384.0 - 1.0;
-        return white * std::exp(-static_cast<double>(i) / 500.0);
-    }), false, 48);
+    source.instruments[2] = instrument("drum.smp",
+                                       synthesise(3000,
+                                                  [&](std::size_t i) {
+                                                      noise = noise * 1103515245u + 12345u;
+                                                      const double white =
+                                                          static_cast<double>((noise >> 16) & 0x7FFF) / 16384.0 - 1.0;
+                                                      return white * std::exp(-static_cast<double>(i) / 500.0);
+                                                  }),
+                                       false, 48);
 
     source.patterns.push_back(make_pattern(tune_a, 0));
     source.patterns.push_back(make_pattern(tune_b, 0));

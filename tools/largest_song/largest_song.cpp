@@ -45,8 +45,7 @@ vor_source largest_song() {
                 auto volume = static_cast<std::uint8_t>(random.next() % 128);
                 if (volume == source_no_volume) volume = 64;
                 const auto command = static_cast<std::uint8_t>(1 + random.next() % 15);
-                set_source_cell(pattern, row, channel,
-                                source_cell(note, instrument, volume, command, random.next()));
+                set_source_cell(pattern, row, channel, source_cell(note, instrument, volume, command, random.next()));
             }
         }
         source.patterns.push_back(pattern);

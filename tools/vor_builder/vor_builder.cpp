@@ -37,9 +37,8 @@ std::vector<std::uint8_t> build_vor(const vor_source& source) {
     out[29] = source.type;
     out[30] = source.version;
     out[32] = source.tempo;
-    out[33] = static_cast<std::uint8_t>(source.pattern_count_override >= 0
-                                            ? source.pattern_count_override
-                                            : static_cast<int>(source.patterns.size()));
+    out[33] = static_cast<std::uint8_t>(source.pattern_count_override >= 0 ? source.pattern_count_override
+                                                                           : static_cast<int>(source.patterns.size()));
     std::ranges::copy(source.orders, out.begin() + 1040);
     for (const auto& pattern : source.patterns) out.insert(out.end(), pattern.begin(), pattern.end());
 
