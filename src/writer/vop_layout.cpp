@@ -83,25 +83,29 @@ struct block_cursor {
 layout_result plan_layout(const song& s) {
     layout_result result;
     vop_layout& l = result.layout;
-    l.pattern_count = count_patterns(s);
-    l.instrument_count = count_instruments(s);
-    l.order_count = count_orders(s);
-    result.problem = unwritable_block(s, l.pattern_count, l.instrument_count);
+    vop_header& h = l.header;
+    h.pattern_count = count_patterns(s);
+    h.instrument_count = count_instruments(s);
+    h.order_count = count_orders(s);
+    result.problem = unwritable_block(s, h.pattern_count, h.instrument_count);
     if (!result.problem.empty()) return result;
 
-    l.first_pattern_size = s.pattern_data[0] ? s.pattern_size[0] : 0;
+    h.song_name = s.header.song_name;
+    h.tracker_name = s.header.tracker_name;
+    h.tempo = static_cast<std::uint8_t>(s.tempo);
+    h.first_pattern_size = s.pattern_data[0] ? s.pattern_size[0] : 0;
     // The front blocks never pass the paragraph limit: at most 9,632 bytes.
-    const vop_fixed_layout fixed = fixed_layout(l.pattern_count, l.instrument_count, l.order_count);
-    l.pattern_table_para = vop_pattern_table_para;
-    l.instrument_table_para = static_cast<std::uint16_t>(fixed.instrument_table_para);
-    l.order_block_para = static_cast<std::uint16_t>(fixed.order_block_para);
+    const vop_fixed_layout fixed = fixed_layout(h.pattern_count, h.instrument_count, h.order_count);
+    h.pattern_table_para = vop_pattern_table_para;
+    h.instrument_table_para = static_cast<std::uint16_t>(fixed.instrument_table_para);
+    h.order_block_para = static_cast<std::uint16_t>(fixed.order_block_para);
     l.records_para = static_cast<std::uint16_t>(fixed.records_para);
     l.front_bytes = static_cast<std::uint32_t>(byte_of(fixed.first_pattern_para));
     block_cursor cursor{l.front_bytes};
-    for (std::size_t i = 0; i < l.pattern_count; ++i) {
+    for (std::size_t i = 0; i < h.pattern_count; ++i) {
         l.pattern_paras[i] = cursor.place(static_cast<std::uint32_t>(s.packed_pattern(i).size()));
     }
-    for (std::size_t i = 0; i < l.instrument_count; ++i) {
+    for (std::size_t i = 0; i < h.instrument_count; ++i) {
         if (s.instruments[i].type != 1) continue;
         l.sample_paras[i] = cursor.place(static_cast<std::uint32_t>(s.sample(i).size()));
     }

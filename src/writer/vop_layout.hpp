@@ -21,13 +21,9 @@ std::uint16_t count_orders(const song& s);
 // alone, before any file is created, so that a song that does not fit is
 // refused without a byte written.
 struct vop_layout {
-    std::uint16_t pattern_count = 0;
-    std::uint16_t instrument_count = 0;
-    std::uint16_t order_count = 0;
-    std::uint32_t first_pattern_size = 0;
-    std::uint16_t pattern_table_para = 0;
-    std::uint16_t instrument_table_para = 0;
-    std::uint16_t order_block_para = 0;
+    // The file's header, whole: the counts and the table paragraphs decided
+    // here, the names and the tempo as the song holds them.
+    vop_header header;
     std::uint16_t records_para = 0;
     // The paragraph of each pattern block, and of the sample block of each
     // record of type 1 (0 for other records).

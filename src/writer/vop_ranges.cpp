@@ -10,19 +10,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 16> filler{};
 
-void compose_header(std::span<std::uint8_t> out, const song& s, const vop_layout& l) {
-    vop_header h;
-    h.song_name = s.header.song_name;
-    h.tracker_name = s.header.tracker_name;
-    h.first_pattern_size = l.first_pattern_size;
-    h.pattern_table_para = l.pattern_table_para;
-    h.instrument_table_para = l.instrument_table_para;
-    h.order_block_para = l.order_block_para;
-    h.tempo = static_cast<std::uint8_t>(s.tempo);
-    h.pattern_count = l.pattern_count;
-    h.instrument_count = l.instrument_count;
-    h.order_count = l.order_count;
-    const auto bytes = encode_header(h);
+void compose_header(std::span<std::uint8_t> out, const vop_layout& l) {
+    const auto bytes = encode_header(l.header);
     std::copy(bytes.begin(), bytes.end(), out.begin());
 }
 
@@ -32,22 +21,22 @@ std::size_t at_paragraph(std::uint32_t para) { return byte_of(para); }
 // Everything up to the end of the records area; out is zero to begin with,
 // so the filler between these blocks needs nothing.
 void compose_front(std::span<std::uint8_t> out, const song& s, const vop_layout& l) {
-    compose_header(out, s, l);
-    for (std::size_t i = 0; i < l.pattern_count; ++i) {
-        store_u16(out.subspan(at_paragraph(l.pattern_table_para) + 2 * i), l.pattern_paras[i]);
+    compose_header(out, l);
+    for (std::size_t i = 0; i < l.header.pattern_count; ++i) {
+        store_u16(out.subspan(at_paragraph(l.header.pattern_table_para) + 2 * i), l.pattern_paras[i]);
     }
-    for (std::size_t i = 0; i < l.instrument_count; ++i) {
-        store_u16(out.subspan(at_paragraph(l.instrument_table_para) + 2 * i),
+    for (std::size_t i = 0; i < l.header.instrument_count; ++i) {
+        store_u16(out.subspan(at_paragraph(l.header.instrument_table_para) + 2 * i),
                   static_cast<std::uint16_t>(l.records_para + vop_record_paras * i));
     }
-    std::span<std::uint8_t> order_block = out.subspan(at_paragraph(l.order_block_para));
+    std::span<std::uint8_t> order_block = out.subspan(at_paragraph(l.header.order_block_para));
     std::copy(s.order_prefix.begin(), s.order_prefix.end(), order_block.begin());
-    for (std::size_t i = 0; i < l.order_count; ++i) {
+    for (std::size_t i = 0; i < l.header.order_count; ++i) {
         const std::span<std::uint8_t> entry = order_block.subspan(vop_order_prefix_bytes + order_entry_bytes * i);
         entry[0] = s.orders[i].pattern;
         std::copy(s.orders[i].reserved.begin(), s.orders[i].reserved.end(), entry.subspan(1).begin());
     }
-    for (std::size_t i = 0; i < l.instrument_count; ++i) {
+    for (std::size_t i = 0; i < l.header.instrument_count; ++i) {
         instrument_record on_disk = s.instruments[i];
         if (on_disk.type == 1) on_disk.data_para = l.sample_paras[i];
         const auto record = encode_record(on_disk);
@@ -72,8 +61,8 @@ vop_ranges::vop_ranges(const song& s, const vop_layout& l) {
         add(block);
         at = static_cast<std::uint32_t>(at_paragraph(para) + block.size());
     };
-    for (std::size_t i = 0; i < l.pattern_count; ++i) add_block(l.pattern_paras[i], s.packed_pattern(i));
-    for (std::size_t i = 0; i < l.instrument_count; ++i) {
+    for (std::size_t i = 0; i < l.header.pattern_count; ++i) add_block(l.pattern_paras[i], s.packed_pattern(i));
+    for (std::size_t i = 0; i < l.header.instrument_count; ++i) {
         if (s.instruments[i].type == 1) add_block(l.sample_paras[i], s.sample(i));
     }
 }
