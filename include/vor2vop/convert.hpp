@@ -49,7 +49,7 @@ conversion_result convert_file(const std::string& source_path, const std::string
 struct [[nodiscard]] bytes_conversion {
     conversion_result result;
     std::string output_name;        // output_name_for(display_name)
-    std::vector<std::uint8_t> vop;  // the whole VOP file when result.converted(), else empty
+    std::vector<std::uint8_t> vop;  // the whole VOP file when result.output_written, else empty
 };
 
 // Converts a VOR song held in memory, touching no file: the messages are the

@@ -78,9 +78,9 @@ bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string
     const auto save = [&](const song& s) {
         return save_song_to_bytes(s, converted.output_name, sink, converted.vop) == save_ok;
     };
+    // Only a save that succeeds appends the bytes.
     converted.result = convert(
         name, converted.output_name, sink, load, [] { return true; }, save);
-    if (!converted.result.output_written) converted.vop.clear();
     return converted;
 }
 

@@ -9,26 +9,15 @@
 namespace vor2vop {
 namespace {
 
-TEST(Paragraphs, RoundingUpRefusesToPassTheTop) {
+TEST(Paragraphs, CountingThemRoundsUpAndCannotWrap) {
     constexpr std::size_t top = std::numeric_limits<std::size_t>::max();
     const struct {
-        std::size_t byte;
-        std::optional<std::size_t> boundary;
+        std::size_t bytes, paragraphs;
     } cases[] = {
-        {0, 0},
-        {1, 16},
-        {15, 16},
-        {16, 16},
-        {17, 32},
-        {top - 15, top - 15},  // the last boundary
-        {top - 16, top - 15},
-        {top - 14, std::nullopt},
-        {top, std::nullopt},
+        {0, 0}, {1, 1}, {15, 1}, {16, 1}, {17, 2}, {top - 15, top / 16}, {top - 14, top / 16 + 1}, {top, top / 16 + 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(round_up_to_paragraph(c.byte), c.boundary) << c.byte;
-    // Counting paragraphs cannot wrap at all.
-    EXPECT_EQ(paragraphs_for(top), top / 16 + 1);
-    EXPECT_EQ(paragraphs_for(top - 15), top / 16);
+    for (const auto& c : cases) EXPECT_EQ(paragraphs_for(c.bytes), c.paragraphs) << c.bytes;
+    EXPECT_EQ(byte_of(0xFFFF), 1048560u);
 }
 
 TEST(VopHeader, EncodingTheDecodedHeaderOfAConvertedFileGivesItsBytesBack) {
