@@ -16,6 +16,7 @@
 #include "ratio_reporter.hpp"
 #include "reader/load_song.hpp"
 #include "scratch_dir.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/song.hpp"
 #include "writer/save_song.hpp"

@@ -12,10 +12,11 @@ install(TARGETS vor2vop vopdump EXPORT vor2vop_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(TARGETS vor2vop_core vor2vop_vopfile EXPORT vor2vop_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development NAMELINK_COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vor2vop
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development FILES_MATCHING PATTERN "*.hpp")
-install(FILES ${PROJECT_BINARY_DIR}/include/vor2vop/version.hpp
+install(FILES ${PROJECT_BINARY_DIR}/include/vor2vop/version.hpp ${PROJECT_BINARY_DIR}/include/vor2vop/export.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor2vop COMPONENT development)
 install(EXPORT vor2vop_targets NAMESPACE vor2vop:: FILE vor2vopTargets.cmake
   DESTINATION ${VOR2VOP_CMAKE_DIR} COMPONENT development)

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "format/instrument_record.hpp"
 #include "format/vop_format.hpp"
 #include "fuzz_support.hpp"
-#include "song/instrument_record.hpp"
 #include "vopfile/check_vop.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vor2vop/song.hpp"

@@ -42,7 +42,9 @@ function(vor2vop_add_fuzz_target)
   else()
     return()
   endif()
-  target_link_libraries(${target} PRIVATE vor2vop_core vor2vop_warnings ${arg_LIBRARIES})
+  # The library's objects as installed, fault points included: no seam.
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:vor2vop_fault_points>)
+  target_link_libraries(${target} PRIVATE vor2vop_internal vor2vop_warnings ${arg_LIBRARIES})
   # The fuzz helpers, and the recording console and scratch folder the tests use too.
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/tests/support)
 endfunction()

@@ -14,6 +14,7 @@
 #include "codec/packed_pattern.hpp"
 #include "reader/load_song.hpp"
 #include "recording_console.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "vor_builder.hpp"
 #include "writer/save_song.hpp"
 

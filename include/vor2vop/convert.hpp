@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vor2vop/export.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
@@ -32,10 +33,10 @@ struct [[nodiscard]] conversion_result {
 // The source name the program reads for a command-line argument: ".VOR" is
 // appended when the name's last component has no '.' after its first
 // character.
-[[nodiscard]] std::string source_name_for(std::string_view argument);
+[[nodiscard]] VOR2VOP_EXPORT std::string source_name_for(std::string_view argument);
 
 // The output name for a source name: cut at that same '.', then ".VOP".
-[[nodiscard]] std::string output_name_for(std::string_view source_name);
+[[nodiscard]] VOR2VOP_EXPORT std::string output_name_for(std::string_view source_name);
 
 // Converts the VOR file at source_path into output_path, as the program does:
 // "Loading SOURCE... ", "Saving OUTPUT... " and "Done!\n" as progress, the
@@ -44,7 +45,16 @@ struct [[nodiscard]] conversion_result {
 // complete; a song that does not fit is refused before any file is created,
 // and an output naming the source itself is refused. On any failure an
 // existing output is untouched and no temporary is left.
-conversion_result convert_file(const std::string& source_path, const std::string& output_path, message_sink& sink);
+VOR2VOP_EXPORT conversion_result convert_file(const std::string& source_path, const std::string& output_path,
+                                              message_sink& sink);
+
+// Removes every temporary output file of a convert_file call in progress, in
+// any thread. Meant for a program's handler of a signal that ends the process:
+// it is async-signal-safe (no allocation, no locks; only unlink), and the
+// library never calls it itself. A file that is being created or renamed in
+// another thread is waited for, since its thread holds signals off for those
+// steps.
+VOR2VOP_EXPORT void remove_open_temporaries() noexcept;
 
 struct [[nodiscard]] bytes_conversion {
     conversion_result result;
@@ -56,6 +66,7 @@ struct [[nodiscard]] bytes_conversion {
 // program's for a source named display_name (whose output is named by
 // output_name_for), and vop holds every byte the program would write. The
 // sample pass reads from source as it would from the file's second opening.
-bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name, message_sink& sink);
+VOR2VOP_EXPORT bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
+                                              message_sink& sink);
 
 }  // namespace vor2vop

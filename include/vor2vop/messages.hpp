@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vor2vop/export.hpp"
+
 namespace vor2vop {
 
 enum class message_kind {
@@ -27,7 +29,7 @@ struct message {
 // could not be passed on (a closed standard output, say); a conversion then
 // ends as failed before its output is committed, or after it when only the
 // last progress text was lost.
-class message_sink {
+class VOR2VOP_EXPORT message_sink {
 public:
     virtual ~message_sink() = default;
     [[nodiscard]] virtual bool deliver(const message& m) = 0;
@@ -44,7 +46,7 @@ public:
 };
 
 // Keeps every message, for callers that show them later.
-class message_log final : public message_sink {
+class VOR2VOP_EXPORT message_log final : public message_sink {
 public:
     [[nodiscard]] bool deliver(const message& m) override {
         messages.push_back(m);
@@ -56,6 +58,6 @@ public:
 // The line a program prints for m: progress text as it stands; an error as
 // "PROGRAM: SUBJECT: offset N: TEXT\n" and a warning with "warning: " before
 // TEXT ("SUBJECT: " and "offset N: " only where the message has them).
-[[nodiscard]] std::string format_message(std::string_view program, const message& m);
+[[nodiscard]] VOR2VOP_EXPORT std::string format_message(std::string_view program, const message& m);
 
 }  // namespace vor2vop

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
+#include "vor2vop/export.hpp"
 #include "vor2vop/paragraph_buffer.hpp"
 
 namespace vor2vop {
@@ -51,7 +53,7 @@ struct header_image {
     std::array<std::uint8_t, 8> tracker_name{};
 };
 
-// One instrument slot. Stored and written as 80 bytes; see instrument_record.hpp.
+// One instrument slot, stored and written as an 80-byte record.
 struct instrument_record {
     std::uint8_t type = 0;  // 1: has sample data; 0: empty slot
     std::array<std::uint8_t, 13> file_name{};
@@ -68,6 +70,13 @@ struct instrument_record {
     friend bool operator==(const instrument_record&, const instrument_record&) = default;
 };
 
+// The block that backs a loaded song's sample buffers: the library's own,
+// and opaque here.
+class paragraph_region;
+struct region_release {
+    VOR2VOP_EXPORT void operator()(paragraph_region* region) const;
+};
+
 struct song {
     std::uint16_t tempo = 0;
     std::array<std::uint8_t, 32> order_prefix{};
@@ -76,7 +85,7 @@ struct song {
     std::array<std::uint32_t, pattern_capacity> pattern_size{};
     // Backs the sample buffers when it could be had; declared before every
     // buffer so that it goes last.
-    paragraph_region sample_region;
+    std::unique_ptr<paragraph_region, region_release> sample_region;
     std::array<paragraph_buffer, pattern_capacity> pattern_data;
     std::array<instrument_record, instrument_capacity> instruments{};
     std::array<paragraph_buffer, instrument_capacity> sample_data;
@@ -111,18 +120,5 @@ struct song {
         return sample_data[i] ? sample_data[i].span().first(instruments[i].length) : std::span<const std::uint8_t>{};
     }
 };
-
-// Reserves the song's sample region for the buffers of every sample its
-// records name, and makes it the one alloc_paragraphs cuts them from until the
-// returned scope ends. Where the region can't be had, each buffer is allocated
-// on its own, and a shortage shows when one of them is requested.
-inline active_region reserve_sample_memory(song& s) {
-    std::size_t total = 0;
-    for (const instrument_record& record : s.instruments) {
-        if (record.length != 0) total += paragraph_capacity(record.length);
-    }
-    s.sample_region.reserve(total);
-    return active_region{s.sample_region};
-}
 
 }  // namespace vor2vop

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vor2vop/export.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
@@ -30,9 +31,9 @@ struct vop_problem {
 // Every problem of file, ordered by offset: the file must be exactly what the
 // converter writes for some VOR song. A file that is not a VOP file at all
 // gives one problem saying so.
-[[nodiscard]] std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file);
+[[nodiscard]] VOR2VOP_EXPORT std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file);
 
-[[nodiscard]] bool has_errors(const std::vector<vop_problem>& problems);
+[[nodiscard]] VOR2VOP_EXPORT bool has_errors(const std::vector<vop_problem>& problems);
 
 // The song a VOP file holds, read as a player finds its parts. Absent, with
 // the reason in problem, when a count, table or block does not fit the file.
@@ -42,7 +43,7 @@ struct [[nodiscard]] vop_reading {
 
     explicit operator bool() const { return the_song != nullptr; }
 };
-vop_reading read_vop(std::span<const std::uint8_t> file);
+VOR2VOP_EXPORT vop_reading read_vop(std::span<const std::uint8_t> file);
 
 // One block of a VOP file where the layout puts it.
 struct vop_block {
@@ -54,7 +55,7 @@ struct vop_block {
 
 // The blocks of a well-formed file in file order; empty when the check finds
 // an error.
-[[nodiscard]] std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file);
+[[nodiscard]] VOR2VOP_EXPORT std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file);
 
 // What vopdump shows of a well-formed file.
 enum class vop_view {
@@ -69,15 +70,15 @@ enum class vop_view {
 // offset), then, for a well-formed file, the view as progress text. Returns
 // vopdump's exit status: 0 for a well-formed file, 1 otherwise (also for a
 // pattern the file does not hold).
-[[nodiscard]] int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view,
-                              unsigned pattern, message_sink& sink);
+[[nodiscard]] VOR2VOP_EXPORT int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name,
+                                             vop_view view, unsigned pattern, message_sink& sink);
 
 // Does what vopdump --compare does: checks the VOP file, reads the VOR source
 // as the converter does (its warnings as messages), and gives "A and B hold
 // the same song" or the differences as progress text. Returns 0 for the same
 // song, 1 otherwise.
-[[nodiscard]] int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
-                                  std::span<const std::uint8_t> output, std::string_view output_name,
-                                  message_sink& sink);
+[[nodiscard]] VOR2VOP_EXPORT int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
+                                                 std::span<const std::uint8_t> output, std::string_view output_name,
+                                                 message_sink& sink);
 
 }  // namespace vor2vop

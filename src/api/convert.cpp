@@ -7,8 +7,9 @@
 #include <memory>
 #include <system_error>
 
-#include "driver/file_names.hpp"
+#include "api/file_names.hpp"
 #include "reader/load_song.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {

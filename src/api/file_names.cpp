@@ -1,4 +1,4 @@
-#include "driver/file_names.hpp"
+#include "api/file_names.hpp"
 
 namespace vor2vop {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "song/little_endian.hpp"
+#include "format/little_endian.hpp"
 
 namespace vor2vop {
 

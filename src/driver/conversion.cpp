@@ -10,10 +10,10 @@ namespace {
 constexpr int exit_ok = 0;
 constexpr int exit_failure = 1;
 
-int print(console& out, const std::string& text) { return out.print(text) ? exit_ok : exit_failure; }
+int print(message_sink& out, const std::string& text) { return out.print(text) ? exit_ok : exit_failure; }
 
 // Says which arguments after the source go unused: one run converts one song.
-void warn_of_ignored(std::span<const std::string> ignored, console& out) {
+void warn_of_ignored(std::span<const std::string> ignored, message_sink& out) {
     if (ignored.empty()) return;
     std::string names;
     for (const std::string& name : ignored) names += (names.empty() ? "" : " ") + name;
@@ -24,7 +24,7 @@ void warn_of_ignored(std::span<const std::string> ignored, console& out) {
 
 }  // namespace
 
-int run_conversion(std::span<const std::string> args, console& out) {
+int run_conversion(std::span<const std::string> args, message_sink& out) {
     std::span<const std::string> operands = args.size() > 1 ? args.subspan(1) : args.subspan(args.size());
     if (!operands.empty()) {
         const std::string& first = operands.front();

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "io/console.hpp"
+#include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
@@ -26,6 +26,6 @@ inline constexpr const char* help_text =
 // anything else is the source, and the arguments after it are ignored with a
 // warning. Returns the exit status: 0 after the usage text, help, version or
 // a conversion, 1 after a failure.
-int run_conversion(std::span<const std::string> args, console& out);
+int run_conversion(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

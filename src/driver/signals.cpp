@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "writer/open_temporaries.hpp"
+#include "vor2vop/convert.hpp"
 
 namespace vor2vop {
 

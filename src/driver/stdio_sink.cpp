@@ -1,8 +1,9 @@
-#include "io/console.hpp"
+#include "driver/stdio_sink.hpp"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "io/system_error_text.hpp"
 
 namespace vor2vop {
 
@@ -12,7 +13,7 @@ void write_line(std::FILE* stream, const std::string& line) { std::fwrite(line.d
 
 }  // namespace
 
-bool stdio_console::deliver(const message& m) {
+bool stdio_sink::deliver(const message& m) {
     if (m.kind != message_kind::progress) {
         // Standard output first, so that both streams on one terminal keep
         // their order.
@@ -31,7 +32,5 @@ bool stdio_console::deliver(const message& m) {
                               {message_kind::error, "standard output", {}, "write error: " + system_error_text(err)}));
     return false;
 }
-
-std::string system_error_text(int err) { return std::strerror(err); }
 
 }  // namespace vor2vop

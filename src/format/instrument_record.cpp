@@ -1,8 +1,8 @@
-#include "song/instrument_record.hpp"
+#include "format/instrument_record.hpp"
 
 #include <algorithm>
 
-#include "song/little_endian.hpp"
+#include "format/little_endian.hpp"
 
 namespace vor2vop {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "song/little_endian.hpp"
+#include "format/little_endian.hpp"
 
 namespace vor2vop {
 

@@ -1,13 +1,15 @@
 // Faults that tests can't bring about for real on demand: memory running
-// out, and a close that reports a failed write. Every switch is off unless a
-// test turns it on (tests/support has the scope that does it and undoes it).
-// Not part of any interface a program uses.
+// out, and a close that reports a failed write. The library itself is built
+// without them: the asks below are then constant and compiled away, and only
+// the tests' build of the two files that ask (VOR2VOP_FAULT_SEAMS) reaches
+// the switches, which tests/support defines and sets.
 #pragma once
 
 #include <cstdint>
 
 namespace vor2vop::seams {
 
+#if defined(VOR2VOP_FAULT_SEAMS)
 // When set, asked before every buffer allocation of the song; false makes
 // that allocation fail as if memory had run out.
 using allocation_gate = bool (*)(std::int32_t byte_count);
@@ -17,5 +19,9 @@ bool allocation_allowed(std::int32_t byte_count);
 // When set, closing an output file reports a failure after the close.
 void set_close_fails(bool fails);
 bool close_fails();
+#else
+constexpr bool allocation_allowed(std::int32_t) { return true; }
+constexpr bool close_fails() { return false; }
+#endif
 
 }  // namespace vor2vop::seams

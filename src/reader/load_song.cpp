@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "io/system_error_text.hpp"
 #include "reader/read_fixed_part.hpp"
 #include "reader/read_patterns.hpp"
 #include "reader/read_samples.hpp"
@@ -11,7 +12,7 @@ namespace vor2vop {
 
 namespace {
 
-int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& name, console& out) {
+int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& name, message_sink& out) {
     const fixed_part fixed = read_fixed_part(in, s, name, out);
     if (fixed.result != load_ok) return fixed.result;
     return read_patterns(in, s, fixed.pattern_count, name, out);
@@ -19,7 +20,7 @@ int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& 
 
 }  // namespace
 
-int read_sequential_pass(song& s, const std::string& path, console& out) {
+int read_sequential_pass(song& s, const std::string& path, message_sink& out) {
     source_stream in;
     if (!in.open(path)) {
         out.complain(path, in.file().not_regular() ? std::string(not_a_regular_file)
@@ -29,14 +30,14 @@ int read_sequential_pass(song& s, const std::string& path, console& out) {
     return read_fixed_part_and_patterns(in, s, path, out);
 }
 
-int load_song(song& s, const std::string& path, console& out) {
+int load_song(song& s, const std::string& path, message_sink& out) {
     // The sequential pass closes the file before the sample pass opens it again.
     const int sequential = read_sequential_pass(s, path, out);
     if (sequential != load_ok) return sequential;
     return read_samples(s, path, out);
 }
 
-int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name, console& out) {
+int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name, message_sink& out) {
     {
         // On the heap: the stream's 64 KiB buffer (unused here) would crowd a
         // small stack, such as a browser's.

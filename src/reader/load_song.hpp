@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "io/console.hpp"
+#include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -20,17 +20,17 @@ inline constexpr int load_too_many_patterns = -4;  // more patterns than the son
 // Reads the file at path into s, which must be in its initial state with its
 // scratch buffer allocated. Standard output gets only the out-of-memory texts;
 // problems and warnings go to out.complain with path as the subject.
-[[nodiscard]] int load_song(song& s, const std::string& path, console& out);
+[[nodiscard]] int load_song(song& s, const std::string& path, message_sink& out);
 
 // load_song over a source held in memory: both passes read bytes as they
 // would read a file holding them, and every message is the same, with name
 // where load_song names the file.
 [[nodiscard]] int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name,
-                                       console& out);
+                                       message_sink& out);
 
 // The first of load_song's two passes: opens path, reads the fixed part and
 // the patterns, and closes it again. read_samples (read_samples.hpp) is the
 // second.
-int read_sequential_pass(song& s, const std::string& path, console& out);
+int read_sequential_pass(song& s, const std::string& path, message_sink& out);
 
 }  // namespace vor2vop

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "song/little_endian.hpp"
+#include "format/little_endian.hpp"
+#include "io/system_error_text.hpp"
 
 namespace vor2vop {
 
@@ -19,7 +20,7 @@ void read_into(source_stream& in, std::array<std::uint8_t, N>& bytes) {
 // load_ok when the header's type and version bytes are there and are 2;
 // otherwise the load result, after a diagnostic.
 int judge_type_and_version(std::span<const std::uint8_t, vor_header_bytes> header, const source_stream& in,
-                           const std::string& path, console& out) {
+                           const std::string& path, message_sink& out) {
     if (in.failed()) {
         out.complain(path, "read error: " + system_error_text(in.read_errno()));
         return load_failed;
@@ -74,7 +75,7 @@ instrument_record empty_instrument_record() {
     return empty;
 }
 
-fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, console& out) {
+fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, message_sink& out) {
     for (auto& entry : s.orders) entry.pattern = no_pattern;
 
     std::array<std::uint8_t, vor_header_bytes> header{};

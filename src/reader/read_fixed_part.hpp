@@ -7,9 +7,9 @@
 #include <string>
 
 #include "format/vor_format.hpp"
-#include "io/console.hpp"
 #include "reader/load_song.hpp"
 #include "reader/source_stream.hpp"
+#include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -31,6 +31,6 @@ struct fixed_part {
 };
 
 // Reads bytes 0 to 1167 into s.
-[[nodiscard]] fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, console& out);
+[[nodiscard]] fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, message_sink& out);
 
 }  // namespace vor2vop

@@ -4,7 +4,9 @@
 
 #include "codec/packed_pattern.hpp"
 #include "format/vor_format.hpp"
+#include "io/system_error_text.hpp"
 #include "reader/load_song.hpp"
+#include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {
 
@@ -24,7 +26,7 @@ cell cell_from_source(int b0, int b1, int b2, int b3) {
     return c;
 }
 
-int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, console& out) {
+int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, message_sink& out) {
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
         s.pattern_grid = empty_pattern_grid;

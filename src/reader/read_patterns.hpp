@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "io/console.hpp"
 #include "reader/source_stream.hpp"
+#include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -15,6 +15,6 @@ cell cell_from_source(int b0, int b1, int b2, int b3);
 
 // Reads pattern_count patterns into s.pattern_data and s.pattern_size, using
 // s.pattern_grid and s.scratch. Returns load_ok or load_failed.
-int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, console& out);
+int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, message_sink& out);
 
 }  // namespace vor2vop

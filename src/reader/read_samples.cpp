@@ -3,15 +3,17 @@
 #include <cerrno>
 
 #include "format/vor_format.hpp"
+#include "io/system_error_text.hpp"
 #include "reader/load_song.hpp"
 #include "reader/positional_source.hpp"
+#include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-void warn_short_sample(console& out, const std::string& path, std::size_t number, long offset, std::uint32_t length,
-                       std::size_t got, long file_size) {
+void warn_short_sample(message_sink& out, const std::string& path, std::size_t number, long offset,
+                       std::uint32_t length, std::size_t got, long file_size) {
     const std::string sample = "sample " + std::to_string(number) + " (" + std::to_string(length) + " bytes at byte " +
                                std::to_string(offset) + ")";
     const std::string file = "the end of the file (" + std::to_string(file_size) + " bytes)";
@@ -26,7 +28,7 @@ void warn_short_sample(console& out, const std::string& path, std::size_t number
 
 }  // namespace
 
-int read_samples(song& s, const std::string& path, console& out) {
+int read_samples(song& s, const std::string& path, message_sink& out) {
     // The file may have been replaced since the first pass: it is checked again.
     positional_source file;
     if (!file.open(path)) {
@@ -38,7 +40,7 @@ int read_samples(song& s, const std::string& path, console& out) {
     return read_samples_from(s, file, path, out);
 }
 
-int read_samples_from(song& s, positional_source& file, const std::string& path, console& out) {
+int read_samples_from(song& s, positional_source& file, const std::string& path, message_sink& out) {
     const active_region sample_memory = reserve_sample_memory(s);
     const long file_size = static_cast<long>(file.size());  // only for the warning about a short file
 

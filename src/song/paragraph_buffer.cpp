@@ -1,16 +1,30 @@
-#include "vor2vop/paragraph_buffer.hpp"
-
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "io/fault_seams.hpp"
+#include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOR2VOP_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOR2VOP_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(VOR2VOP_ADDRESS_SANITIZER)
+constexpr bool cut_from_regions = false;
+#else
+constexpr bool cut_from_regions = true;
+#endif
+
 // Per thread, so that conversions running side by side keep their regions apart.
 thread_local paragraph_region* current_region = nullptr;
 
@@ -31,6 +45,8 @@ void prefault(std::uint8_t* bytes, std::size_t size) {
 #endif
 }
 }  // namespace
+
+bool regions_back_buffers() { return cut_from_regions; }
 
 void paragraph_release::operator()(std::uint8_t* bytes) const {
     if (!from_region) std::free(bytes);
@@ -59,7 +75,7 @@ paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
 paragraph_region::~paragraph_region() { std::free(base_); }
 
 bool paragraph_region::reserve(std::size_t bytes) {
-    if (!regions_back_buffers || base_ != nullptr || bytes == 0) return false;
+    if (!cut_from_regions || base_ != nullptr || bytes == 0) return false;
     // calloc leaves memory fresh from the system untouched, as it is zero
     // already, and clears only memory that it reuses.
     base_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
@@ -77,8 +93,21 @@ std::uint8_t* paragraph_region::take(std::size_t capacity) {
     return bytes;
 }
 
-active_region::active_region(paragraph_region& region) : previous_(current_region) { current_region = &region; }
+active_region::active_region(paragraph_region* region) : previous_(current_region) { current_region = region; }
 
 active_region::~active_region() { current_region = previous_; }
+
+void region_release::operator()(paragraph_region* region) const { delete region; }
+
+active_region reserve_sample_memory(song& s) {
+    std::size_t total = 0;
+    for (const instrument_record& record : s.instruments) {
+        if (record.length != 0) total += paragraph_capacity(record.length);
+    }
+    if (!cut_from_regions || total == 0) return active_region{nullptr};
+    if (!s.sample_region) s.sample_region.reset(new (std::nothrow) paragraph_region);
+    if (s.sample_region) s.sample_region->reserve(total);
+    return active_region{s.sample_region.get()};
+}
 
 }  // namespace vor2vop

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "io/system_error_text.hpp"
+
 namespace vor2vop {
 
 namespace {
@@ -12,7 +14,7 @@ struct file_closer {
 };
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> read_input(const std::string& path, std::size_t limit, console& out) {
+std::optional<std::vector<std::uint8_t>> read_input(const std::string& path, std::size_t limit, message_sink& out) {
     errno = 0;
     std::unique_ptr<std::FILE, file_closer> file{std::fopen(path.c_str(), "rb")};
     if (!file) {

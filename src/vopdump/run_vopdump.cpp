@@ -43,13 +43,13 @@ std::optional<std::size_t> pattern_number(const std::string& text) {
     return n;
 }
 
-int inspect(const std::string& path, vop_view view, unsigned pattern, console& out) {
+int inspect(const std::string& path, vop_view view, unsigned pattern, message_sink& out) {
     const auto bytes = read_input(path, read_limit, out);
     if (!bytes) return exit_failure;
     return inspect_vop(*bytes, path, view, pattern, out);
 }
 
-int compare(const std::string& source_path, const std::string& output_path, console& out) {
+int compare(const std::string& source_path, const std::string& output_path, message_sink& out) {
     const auto output = read_input(output_path, read_limit, out);
     if (!output) return exit_failure;
     // The VOP file is judged first; a source that can't be read is reported
@@ -64,14 +64,14 @@ int compare(const std::string& source_path, const std::string& output_path, cons
     return compare_vor_vop(*source, source_path, *output, output_path, out);
 }
 
-int refuse(const std::string& what, console& out) {
+int refuse(const std::string& what, message_sink& out) {
     out.complain("", what + "; see vopdump --help");
     return exit_failure;
 }
 
 }  // namespace
 
-int run_vopdump(std::span<const std::string> args, console& out) {
+int run_vopdump(std::span<const std::string> args, message_sink& out) {
     if (args.size() <= 1) return out.print(vopdump_usage_text) ? exit_ok : exit_failure;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string& first = rest[0];

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "io/console.hpp"
+#include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
@@ -17,6 +17,6 @@ inline constexpr const char* vopdump_usage_text =
 
 // args[0] names the program. Returns the exit status: 0 for a well-formed
 // file (or the same song, or the usage, help or version text), 1 otherwise.
-int run_vopdump(std::span<const std::string> args, console& out);
+int run_vopdump(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

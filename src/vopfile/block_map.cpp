@@ -1,7 +1,7 @@
 // Where the blocks of a well-formed VOP file lie, as its header, pointer
 // tables and records place them.
+#include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
-#include "song/little_endian.hpp"
 #include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {

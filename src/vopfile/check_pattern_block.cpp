@@ -4,9 +4,9 @@
 #include <string>
 
 #include "codec/packed_pattern.hpp"
+#include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
 #include "format/vor_format.hpp"
-#include "song/little_endian.hpp"
 
 namespace vor2vop {
 

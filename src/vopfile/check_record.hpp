@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "song/instrument_record.hpp"
+#include "format/instrument_record.hpp"
 #include "vopfile/problem_list.hpp"
 
 namespace vor2vop {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "format/instrument_record.hpp"
+#include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
 #include "format/vor_format.hpp"
-#include "song/instrument_record.hpp"
-#include "song/little_endian.hpp"
 #include "vopfile/check_pattern_block.hpp"
 #include "vopfile/check_record.hpp"
 #include "vopfile/file_block.hpp"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "format/instrument_record.hpp"
+#include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
-#include "song/instrument_record.hpp"
-#include "song/little_endian.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "vopfile/file_block.hpp"
 
 namespace vor2vop {

@@ -8,6 +8,8 @@
 
 #include <pthread.h>
 
+#include "vor2vop/convert.hpp"
+
 namespace vor2vop {
 
 namespace open_temporaries {

@@ -7,12 +7,8 @@
 
 namespace vor2vop {
 
-// Removes every temporary output file that exists at this moment. Meant for
-// a program's handler of a signal that ends the process: it is
-// async-signal-safe (no allocation, no locks; only unlink), and the library
-// never calls it itself. A file that is being created or renamed in another
-// thread is waited for, since its thread holds signals off for those steps.
-void remove_open_temporaries() noexcept;
+// remove_open_temporaries (vor2vop/convert.hpp) removes, from a signal
+// handler, the files that the slots below name.
 
 namespace open_temporaries {
 

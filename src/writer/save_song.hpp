@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "io/console.hpp"
+#include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -18,11 +18,11 @@ inline constexpr int save_failed = 1;
 // out.complain, and an existing file at path is untouched. A song the format
 // can't hold is refused before any file is created. Prints nothing on
 // standard output.
-[[nodiscard]] int save_song(const song& s, const std::string& path, console& out);
+[[nodiscard]] int save_song(const song& s, const std::string& path, message_sink& out);
 
 // The same file's bytes, appended to bytes instead of written anywhere; name
 // is the subject of a refusal. Every byte is the one save_song writes.
-[[nodiscard]] int save_song_to_bytes(const song& s, const std::string& name, console& out,
+[[nodiscard]] int save_song_to_bytes(const song& s, const std::string& name, message_sink& out,
                                      std::vector<std::uint8_t>& bytes);
 
 }  // namespace vor2vop

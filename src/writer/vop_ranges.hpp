@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "song/instrument_record.hpp"
+#include "format/instrument_record.hpp"
 #include "vor2vop/song.hpp"
 #include "writer/vop_layout.hpp"
 

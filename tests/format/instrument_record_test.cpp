@@ -1,4 +1,4 @@
-#include "song/instrument_record.hpp"
+#include "format/instrument_record.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "vor2vop/paragraph_buffer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "reader/load_song.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "vor_builder.hpp"
 
@@ -43,7 +42,7 @@ bool inside(const paragraph_buffer& buffer, const std::uint8_t* start, std::size
 }
 
 TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
-    if (!regions_back_buffers) GTEST_SKIP() << "this build keeps every buffer its own allocation";
+    if (!regions_back_buffers()) GTEST_SKIP() << "this build keeps every buffer its own allocation";
     paragraph_region region;
     EXPECT_FALSE(region.reserve(0));
     ASSERT_TRUE(region.reserve(4000));
@@ -51,7 +50,7 @@ TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     const std::size_t size = region.room();
     EXPECT_EQ(size, 4000u);
 
-    const active_region active(region);
+    const active_region active(&region);
     const paragraph_buffer first = alloc_paragraphs(15);
     const paragraph_buffer second = alloc_paragraphs(16);
     const paragraph_buffer third = alloc_paragraphs(1602);
@@ -73,10 +72,10 @@ TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
 TEST(ParagraphRegion, TheGateStillRefusesAnySingleBufferAndOnlyWhileActiveDoesTheRegionServe) {
     paragraph_region region;
     const bool reserved = region.reserve(4096);  // refused where buffers stay separate
-    EXPECT_EQ(reserved, regions_back_buffers);
+    EXPECT_EQ(reserved, regions_back_buffers());
     paragraph_buffer first, third;
     {
-        const active_region active(region);
+        const active_region active(&region);
         testing::fault_scope faults;
         faults.fail_allocations_of(1234);
         first = alloc_paragraphs(10);
@@ -107,11 +106,11 @@ TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
     EXPECT_EQ(s.sample(4).size(), 1234u);
     EXPECT_TRUE(std::ranges::all_of(s.sample(30), [](std::uint8_t b) { return b == 3; }));
     EXPECT_EQ(s.sample_data[30].bytes[65535], 0);
-    EXPECT_EQ(s.sample_region.reserved(), regions_back_buffers);
-    if (!regions_back_buffers) return;
+    EXPECT_EQ(s.sample_region && s.sample_region->reserved(), regions_back_buffers());
+    if (!regions_back_buffers()) return;
     EXPECT_EQ(s.sample_data[4].bytes.get(), s.sample_data[0].bytes.get() + 304);
     EXPECT_EQ(s.sample_data[30].bytes.get(), s.sample_data[4].bytes.get() + 1248);
-    EXPECT_EQ(s.sample_region.room(), 0u);  // sized for exactly these samples
+    EXPECT_EQ(s.sample_region->room(), 0u);  // sized for exactly these samples
     for (std::size_t j = 0; j < 2; ++j) {
         EXPECT_FALSE(inside(s.pattern_data[j], s.sample_data[0].bytes.get(), 304 + 1248 + 65536)) << j;
     }
@@ -120,7 +119,7 @@ TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
     silent.patterns.assign(1, tools::empty_source_pattern());
     const auto without_samples = testing::load_source(tools::build_vor(silent));
     ASSERT_EQ(without_samples.result, load_ok);
-    EXPECT_FALSE(without_samples.s->sample_region.reserved());
+    EXPECT_FALSE(without_samples.s->sample_region);
 }
 
 TEST(Song, StartsWithEveryTableAtItsInitialValue) {

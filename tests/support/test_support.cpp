@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "reader/load_song.hpp"
+#include "song/paragraph_alloc.hpp"
 
 namespace vor2vop::testing {
 

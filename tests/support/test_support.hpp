@@ -14,9 +14,9 @@
 
 #include "child_process.hpp"
 #include "fault_scope.hpp"
-#include "io/console.hpp"
 #include "recording_console.hpp"
 #include "scratch_dir.hpp"
+#include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop::testing {
@@ -57,7 +57,7 @@ struct run_result {
     int status = 0;
     std::string out, err;
 };
-using program_entry = int (*)(std::span<const std::string> args, console& out);
+using program_entry = int (*)(std::span<const std::string> args, message_sink& out);
 // Runs entry with the program name before args, recording its output.
 run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args);
 

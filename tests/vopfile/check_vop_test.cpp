@@ -8,6 +8,7 @@
 
 #include "codec/packed_pattern.hpp"
 #include "format/vop_format.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
 #include "vopfile/compare_songs.hpp"

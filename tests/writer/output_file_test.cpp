@@ -12,6 +12,7 @@
 
 #include <linux/fs.h>
 
+#include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "writer/save_song.hpp"
 

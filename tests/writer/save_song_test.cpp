@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "song/instrument_record.hpp"
+#include "format/instrument_record.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "writer/vop_layout.hpp"
 #include "writer/vop_ranges.hpp"

@@ -5,9 +5,9 @@
 
 #include "format/vop_format.hpp"
 #include "reader/load_song.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "vopfile/compare_report.hpp"
 #include "vopfile/compare_songs.hpp"
-#include "vopfile/parse_vop.hpp"
 #include "vopfile/pattern_view.hpp"
 #include "vopfile/summary.hpp"
 #include "vor2vop/vopfile.hpp"
@@ -59,13 +59,6 @@ int show_patterns(const checked_file& file, std::string_view name, std::optional
 }
 
 }  // namespace
-
-vop_reading read_vop(std::span<const std::uint8_t> file) {
-    vop_reading reading;
-    auto the_song = std::make_unique<song>();
-    if (parse_vop(file, *the_song, reading.problem) == parse_ok) reading.the_song = std::move(the_song);
-    return reading;
-}
 
 int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view, unsigned pattern,
                 message_sink& sink) {
