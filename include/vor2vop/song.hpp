@@ -48,9 +48,14 @@ struct order_entry {
     std::array<std::uint8_t, 4> reserved{};
 };
 
+// The names at the head of both formats' headers, padded with zeros.
+inline constexpr std::size_t song_name_bytes = 20;
+inline constexpr std::size_t tracker_name_bytes = 8;
 struct header_image {
-    std::array<std::uint8_t, 20> song_name{};
-    std::array<std::uint8_t, 8> tracker_name{};
+    std::array<std::uint8_t, song_name_bytes> song_name{};
+    std::array<std::uint8_t, tracker_name_bytes> tracker_name{};
+
+    friend bool operator==(const header_image&, const header_image&) = default;
 };
 
 // One instrument slot, stored and written as an 80-byte record.

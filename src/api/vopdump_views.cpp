@@ -10,14 +10,13 @@
 #include "vopfile/compare_songs.hpp"
 #include "vopfile/pattern_view.hpp"
 #include "vopfile/summary.hpp"
+#include "vopfile/vopdump_status.hpp"
 #include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr int status_ok = 0;
-constexpr int status_failed = 1;
 // Differences listed by the comparison; the rest are counted.
 constexpr std::size_t differences_shown = 10;
 
@@ -48,14 +47,14 @@ int show_patterns(const checked_file& file, std::string_view name, std::optional
     if (only && *only >= count) {
         out.complain(name, "there is no pattern " + std::to_string(*only) + "; the file holds patterns 0 to " +
                                std::to_string(count - 1));
-        return status_failed;
+        return vopdump_failed;
     }
     std::string text;
     for (std::size_t j = only.value_or(0); j < (only ? *only + 1 : count); ++j) {
         if (!text.empty()) text += '\n';
         text += pattern_view(*file.the_song, j);
     }
-    return out.print(text) ? status_ok : status_failed;
+    return out.print(text) ? vopdump_ok : vopdump_failed;
 }
 
 }  // namespace
@@ -63,33 +62,33 @@ int show_patterns(const checked_file& file, std::string_view name, std::optional
 int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view, unsigned pattern,
                 message_sink& sink) {
     const auto checked = read_checked(file, display_name, sink);
-    if (!checked) return status_failed;
+    if (!checked) return vopdump_failed;
     switch (view) {
-    case vop_view::check_only: return status_ok;
+    case vop_view::check_only: return vopdump_ok;
     case vop_view::summary:
         return sink.print(summary(std::string(display_name), file.size(), checked->header, *checked->the_song))
-                   ? status_ok
-                   : status_failed;
+                   ? vopdump_ok
+                   : vopdump_failed;
     case vop_view::pattern: return show_patterns(*checked, display_name, pattern, sink);
     case vop_view::all_patterns: return show_patterns(*checked, display_name, std::nullopt, sink);
     }
-    return status_failed;
+    return vopdump_failed;
 }
 
 int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
                     std::span<const std::uint8_t> output, std::string_view output_name, message_sink& sink) {
     const auto checked = read_checked(output, output_name, sink);
-    if (!checked) return status_failed;
+    if (!checked) return vopdump_failed;
     auto loaded = std::make_unique<song>();
     loaded->scratch = alloc_paragraphs(scratch_bytes);
     if (!loaded->scratch) {
         sink.complain(source_name, "out of memory for the packing buffer");
-        return status_failed;
+        return vopdump_failed;
     }
-    if (load_song_from_bytes(*loaded, source, std::string(source_name), sink) != load_ok) return status_failed;
+    if (load_song_from_bytes(*loaded, source, std::string(source_name), sink) != load_ok) return vopdump_failed;
     const song_differences d = compare_songs(*loaded, *checked->the_song, differences_shown);
-    if (!sink.print(comparison_report(std::string(source_name), std::string(output_name), d))) return status_failed;
-    return d.total == 0 ? status_ok : status_failed;
+    if (!sink.print(comparison_report(std::string(source_name), std::string(output_name), d))) return vopdump_failed;
+    return d.total == 0 ? vopdump_ok : vopdump_failed;
 }
 
 }  // namespace vor2vop

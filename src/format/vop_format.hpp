@@ -11,18 +11,19 @@
 #include <span>
 
 #include "vor2vop/paragraph.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 // The header.
 inline constexpr std::uint32_t vop_header_bytes = 64;
 
-inline constexpr std::uint32_t vop_song_name_at = 0;               // 20 bytes
-inline constexpr std::uint32_t vop_tracker_name_at = 20;           // 8 bytes
-inline constexpr std::uint32_t vop_first_pattern_size_at = 28;     // u32
-inline constexpr std::uint32_t vop_pattern_table_para_at = 32;     // u16
-inline constexpr std::uint32_t vop_instrument_table_para_at = 34;  // u16
-inline constexpr std::uint32_t vop_order_block_para_at = 36;       // u16
+inline constexpr std::uint32_t vop_song_name_at = 0;                                      // song_name_bytes
+inline constexpr std::uint32_t vop_tracker_name_at = vop_song_name_at + song_name_bytes;  // tracker_name_bytes
+inline constexpr std::uint32_t vop_first_pattern_size_at = 28;                            // u32
+inline constexpr std::uint32_t vop_pattern_table_para_at = 32;                            // u16
+inline constexpr std::uint32_t vop_instrument_table_para_at = 34;                         // u16
+inline constexpr std::uint32_t vop_order_block_para_at = 36;                              // u16
 inline constexpr std::uint32_t vop_fixed_byte_at = 42;
 inline constexpr std::uint32_t vop_tempo_at = 43;             // u8
 inline constexpr std::uint32_t vop_fixed_word_at = 44;        // u16
@@ -42,9 +43,8 @@ struct zero_bytes {
 };
 inline constexpr std::array<zero_bytes, 3> vop_header_zeros = {{{38, 42}, {46, 48}, {54, 60}}};
 
-struct vop_header {
-    std::array<std::uint8_t, 20> song_name{};
-    std::array<std::uint8_t, 8> tracker_name{};
+// The names as the song's header image holds them, then the header's numbers.
+struct vop_header : header_image {
     std::uint32_t first_pattern_size = 0;
     std::uint16_t pattern_table_para = vop_pattern_table_para;
     std::uint16_t instrument_table_para = 0;

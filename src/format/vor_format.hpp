@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "vor2vop/paragraph.hpp"
+#include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 // The header.
 inline constexpr std::size_t vor_header_bytes = 48;
-inline constexpr std::size_t vor_song_name_at = 0;      // 20 bytes
-inline constexpr std::size_t vor_tracker_name_at = 20;  // 8 bytes
+inline constexpr std::size_t vor_song_name_at = 0;                                      // song_name_bytes
+inline constexpr std::size_t vor_tracker_name_at = vor_song_name_at + song_name_bytes;  // tracker_name_bytes
 inline constexpr std::size_t vor_type_at = 29;
 inline constexpr std::size_t vor_version_at = 30;
 inline constexpr std::size_t vor_tempo_at = 32;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/instrument_record.hpp"
 #include "format/little_endian.hpp"
 #include "io/system_error_text.hpp"
 
@@ -58,21 +59,14 @@ instrument_record instrument_from_entry(std::span<const std::uint8_t, vor_instru
         record.loop_end = 0;
         record.flags = 0;
     } else {
-        record.flags = 1;
+        record.flags = record_flags_loop;
     }
 
     if (record.length != 0 && record.data_para != 0) {
-        record.type = 1;
+        record.type = record_type_sample;
         return record;
     }
     return empty_instrument_record();
-}
-
-instrument_record empty_instrument_record() {
-    instrument_record empty;
-    empty.volume = 64;
-    empty.c_speed = 8192;
-    return empty;
 }
 
 fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, message_sink& out) {

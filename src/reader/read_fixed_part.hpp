@@ -17,10 +17,6 @@ namespace vor2vop {
 // The song's record for one 32-byte source instrument entry.
 instrument_record instrument_from_entry(std::span<const std::uint8_t, vor_instrument_entry_bytes> entry);
 
-// The record of a source slot without a sample: zero except volume 64 and
-// speed 8192.
-instrument_record empty_instrument_record();
-
 // The pattern number stored for one source order byte.
 inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == vor_no_order ? no_pattern : byte; }
 

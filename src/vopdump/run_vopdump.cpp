@@ -5,15 +5,13 @@
 
 #include "format/vop_format.hpp"
 #include "vopdump/read_input.hpp"
+#include "vopfile/vopdump_status.hpp"
 #include "vor2vop/version.hpp"
 #include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
 namespace {
-
-constexpr int exit_ok = 0;
-constexpr int exit_failure = 1;
 
 constexpr const char* help_text =
     "Checks a VOP file strictly against its layout and shows the song it holds.\n"
@@ -45,45 +43,45 @@ std::optional<std::size_t> pattern_number(const std::string& text) {
 
 int inspect(const std::string& path, vop_view view, unsigned pattern, message_sink& out) {
     const auto bytes = read_input(path, read_limit, out);
-    if (!bytes) return exit_failure;
+    if (!bytes) return vopdump_failed;
     return inspect_vop(*bytes, path, view, pattern, out);
 }
 
 int compare(const std::string& source_path, const std::string& output_path, message_sink& out) {
     const auto output = read_input(output_path, read_limit, out);
-    if (!output) return exit_failure;
+    if (!output) return vopdump_failed;
     // The VOP file is judged first; a source that can't be read is reported
     // only for a well-formed one.
     message_log source_problems;
     const auto source = read_input(source_path, read_limit, source_problems);
     if (!source) {
-        if (inspect_vop(*output, output_path, vop_view::check_only, 0, out) != exit_ok) return exit_failure;
+        if (inspect_vop(*output, output_path, vop_view::check_only, 0, out) != vopdump_ok) return vopdump_failed;
         for (const message& m : source_problems.messages) static_cast<void>(out.deliver(m));
-        return exit_failure;
+        return vopdump_failed;
     }
     return compare_vor_vop(*source, source_path, *output, output_path, out);
 }
 
 int refuse(const std::string& what, message_sink& out) {
     out.complain("", what + "; see vopdump --help");
-    return exit_failure;
+    return vopdump_failed;
 }
 
 }  // namespace
 
 int run_vopdump(std::span<const std::string> args, message_sink& out) {
-    if (args.size() <= 1) return out.print(vopdump_usage_text) ? exit_ok : exit_failure;
+    if (args.size() <= 1) return out.print(vopdump_usage_text) ? vopdump_ok : vopdump_failed;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string& first = rest[0];
     auto expect_operands = [&](std::size_t n) { return rest.size() == n + 1; };
 
     if (first == "--help" || first == "-h") {
         if (!expect_operands(0)) return refuse(first + " takes no operand", out);
-        return out.print(std::string(vopdump_usage_text) + "\n" + help_text) ? exit_ok : exit_failure;
+        return out.print(std::string(vopdump_usage_text) + "\n" + help_text) ? vopdump_ok : vopdump_failed;
     }
     if (first == "--version") {
         if (!expect_operands(0)) return refuse("--version takes no operand", out);
-        return out.print(std::string("vopdump ") + version + "\n") ? exit_ok : exit_failure;
+        return out.print(std::string("vopdump ") + version + "\n") ? vopdump_ok : vopdump_failed;
     }
     if (first == "--pattern") {
         if (!expect_operands(2)) return refuse("--pattern takes a pattern number and a file", out);

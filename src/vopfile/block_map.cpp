@@ -1,5 +1,6 @@
 // Where the blocks of a well-formed VOP file lie, as its header, pointer
 // tables and records place them.
+#include "format/instrument_record.hpp"
 #include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
 #include "vor2vop/vopfile.hpp"
@@ -28,7 +29,7 @@ std::vector<vop_block> vop_block_map(std::span<const std::uint8_t> file) {
     }
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const instrument_record& r = s.instruments[i];
-        if (r.type == 1) blocks.push_back({"sample " + std::to_string(i + 1), r.data_para, r.length});
+        if (r.type == record_type_sample) blocks.push_back({"sample " + std::to_string(i + 1), r.data_para, r.length});
     }
     return blocks;
 }

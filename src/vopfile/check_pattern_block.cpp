@@ -133,7 +133,7 @@ private:
         if (instrument > vor_largest_instrument) {
             tally_.note(high_instrument, offset, [&] {
                 return record_name() + ": instrument " + std::to_string(instrument) +
-                       "; VOR songs have instruments 1 to 31";
+                       "; VOR songs have instruments 1 to " + std::to_string(vor_largest_instrument);
             });
         }
     }
@@ -141,7 +141,9 @@ private:
     template <typename Name>
     void check_volume(std::uint8_t volume, std::size_t offset, const Name& record_name) {
         if (volume == empty_cell.volume) {
-            fault(offset, [&] { return record_name() + ": the record stores the empty volume 255"; });
+            fault(offset, [&] {
+                return record_name() + ": the record stores the empty volume " + std::to_string(empty_cell.volume);
+            });
         }
         if (!volume_from_vor(volume)) {
             tally_.note(odd_volume, offset, [&] {
@@ -157,7 +159,8 @@ private:
         }
         if (command > vor_largest_command) {
             tally_.note(high_command, offset, [&] {
-                return record_name() + ": command " + std::to_string(command) + "; VOR songs have commands 0 to 15";
+                return record_name() + ": command " + std::to_string(command) + "; VOR songs have commands 0 to " +
+                       std::to_string(vor_largest_command);
             });
         }
     }
@@ -177,23 +180,25 @@ void judge_length(const file_block& block, const std::string& name, const record
                   const pattern_walk& walk, cell_grid& grid, problem_list& problems) {
     if (!walk.walked) {
         if (block.bytes.size() == vop_max_block_bytes) {
-            problems.error(block.at, name + " has no 64th row end within 65535 bytes");
+            problems.error(block.at, name + " has no " + std::to_string(grid_rows) + "th row end within " +
+                                         std::to_string(vop_max_block_bytes) + " bytes");
         } else {
             problems.error(block.end(), "the file ends at byte " + std::to_string(block.end()) + " inside " + name +
-                                            ", after " + std::to_string(records.rows()) + " of its 64 rows");
+                                            ", after " + std::to_string(records.rows()) + " of its " +
+                                            std::to_string(grid_rows) + " rows");
         }
         return;
     }
     if (*walk.walked != walk.stated) {
-        problems.error(block.at, name + " states a length of " + std::to_string(walk.stated) +
-                                     " bytes, but its 64 rows end after " + std::to_string(*walk.walked));
+        problems.error(block.at, name + " states a length of " + std::to_string(walk.stated) + " bytes, but its " +
+                                     std::to_string(grid_rows) + " rows end after " + std::to_string(*walk.walked));
         return;
     }
     if (records.faulted()) return;
     // The walk found 64 row ends, so the unpacker reads them all; should the
     // two ever disagree, say so rather than judge a partial grid.
     if (unpack_pattern(block.bytes.first(*walk.walked), grid) != unpacked_grid_bytes) {
-        problems.error(block.at, name + ": its 64 rows do not unpack into a whole grid");
+        problems.error(block.at, name + ": its " + std::to_string(grid_rows) + " rows do not unpack into a whole grid");
         return;
     }
     const std::uint16_t repacked = packed_size(grid);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "format/instrument_record.hpp"
 #include "format/vop_format.hpp"
 #include "format/vor_format.hpp"
-#include "reader/read_fixed_part.hpp"
 
 namespace vor2vop {
 
@@ -21,7 +21,9 @@ void check_empty_record(std::span<const std::uint8_t> in, const instrument_recor
         if (in[k] != empty[k]) {
             problems.error(record_at + k, name + " has no sample, but byte " + std::to_string(k) +
                                               " of its record is " + std::to_string(in[k]) +
-                                              "; an empty record is zero except volume 64 and speed 8192");
+                                              "; an empty record is zero except volume " +
+                                              std::to_string(empty_record_volume) + " and speed " +
+                                              std::to_string(empty_record_speed));
             return;
         }
     }
@@ -33,27 +35,30 @@ void check_empty_record(std::span<const std::uint8_t> in, const instrument_recor
 
 // The numbers of a record with a sample, each within what a VOR entry holds.
 void check_numbers(const instrument_record& r, const std::string& name, std::size_t record_at, problem_list& problems) {
+    const std::string largest = std::to_string(vor_largest_field);
     if (r.length == 0 || r.length > vor_largest_field) {
         problems.error(record_at + record_length_at,
-                       name + " has a sample length of " + std::to_string(r.length) + "; it must be 1 to 65535");
+                       name + " has a sample length of " + std::to_string(r.length) + "; it must be 1 to " + largest);
     }
     if (r.loop_start > vor_largest_field) {
         problems.error(record_at + record_loop_start_at,
-                       name + " has a loop start of " + std::to_string(r.loop_start) + "; it is at most 65535");
+                       name + " has a loop start of " + std::to_string(r.loop_start) + "; it is at most " + largest);
     }
-    if (r.flags > 1) {
-        problems.error(record_at + record_flags_at,
-                       name + " has loop flags " + std::to_string(r.flags) + "; only 0 (no loop) and 1 (loop) occur");
+    if (r.flags > record_flags_loop) {
+        problems.error(record_at + record_flags_at, name + " has loop flags " + std::to_string(r.flags) +
+                                                        "; only 0 (no loop) and " + std::to_string(record_flags_loop) +
+                                                        " (loop) occur");
     } else if (r.flags == 0 && r.loop_end != 0) {
         problems.error(record_at + record_loop_end_at,
                        name + " does not loop, but its loop end is " + std::to_string(r.loop_end) + "; it must be 0");
-    } else if (r.flags == 1 && r.loop_end >= vor_no_loop) {
-        problems.error(record_at + record_loop_end_at,
-                       name + " loops, but its loop end is " + std::to_string(r.loop_end) + "; it is at most 65534");
+    } else if (r.flags == record_flags_loop && r.loop_end >= vor_no_loop) {
+        problems.error(record_at + record_loop_end_at, name + " loops, but its loop end is " +
+                                                           std::to_string(r.loop_end) + "; it is at most " +
+                                                           std::to_string(vor_no_loop - 1));
     }
     if (r.c_speed > vor_largest_field) {
         problems.error(record_at + record_c_speed_at,
-                       name + " has a speed of " + std::to_string(r.c_speed) + "; it is at most 65535");
+                       name + " has a speed of " + std::to_string(r.c_speed) + "; it is at most " + largest);
     }
 }
 
@@ -83,13 +88,14 @@ void check_record(std::span<const std::uint8_t, instrument_record_bytes> bytes, 
                   problem_list& problems) {
     const std::string name = "instrument " + std::to_string(slot + 1);
     const instrument_record r = decode_record(bytes);
-    if (r.type == 0) {
+    if (r.type == record_type_empty) {
         check_empty_record(bytes, r, name, record_at, problems);
         return;
     }
-    if (r.type != 1) {
-        problems.error(record_at + record_type_at,
-                       name + " has type " + std::to_string(r.type) + "; only 0 (no sample) and 1 (sample) occur");
+    if (r.type != record_type_sample) {
+        problems.error(record_at + record_type_at, name + " has type " + std::to_string(r.type) + "; only " +
+                                                       std::to_string(record_type_empty) + " (no sample) and " +
+                                                       std::to_string(record_type_sample) + " (sample) occur");
         return;
     }
     check_numbers(r, name, record_at, problems);

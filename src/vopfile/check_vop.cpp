@@ -6,6 +6,7 @@
 
 #include "format/instrument_record.hpp"
 #include "format/little_endian.hpp"
+#include "format/song_counts.hpp"
 #include "format/vop_format.hpp"
 #include "format/vor_format.hpp"
 #include "vopfile/check_pattern_block.hpp"
@@ -13,12 +14,13 @@
 #include "vopfile/file_block.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vopfile/problem_list.hpp"
+#include "vopfile/text_columns.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + 1;  // every entry and the closing 255
+constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + closing_order_entries;
 
 std::string byte_range(std::size_t begin, std::size_t end) {
     return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
@@ -35,14 +37,7 @@ bool has_signature(header_bytes header) {
 std::string shown_signature(header_bytes header) {
     std::string shown;
     for (const std::uint8_t b : header.subspan<vop_signature_at, vop_signature.size()>()) {
-        if (b >= 0x20 && b < 0x7F) {
-            shown += static_cast<char>(b);
-        } else {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += hex[b >> 4];
-            shown += hex[b & 0x0F];
-        }
+        shown += printable(b) ? std::string(1, static_cast<char>(b)) : "\\x" + hex(b, 2);
     }
     return shown;
 }
@@ -155,8 +150,8 @@ void layout_check::run() {
 // add noise.
 bool layout_check::is_vop_file() {
     if (size() < vop_header_bytes) {
-        problems_.error(
-            size(), "not a VOP file: the file ends at byte " + std::to_string(size()) + ", inside the 64-byte header");
+        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) + ", inside the " +
+                                    std::to_string(vop_header_bytes) + "-byte header");
         return false;
     }
     const header_bytes header = file_.first<vop_header_bytes>();
@@ -179,12 +174,14 @@ bool layout_check::check_header_values(const vop_header& h) {
         expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, "the header");
     }
     if (header[vop_fixed_byte_at] != vop_fixed_byte) {
-        problems_.error(vop_fixed_byte_at,
-                        "header byte 42 is " + std::to_string(header[vop_fixed_byte_at]) + "; it must be 64");
+        problems_.error(vop_fixed_byte_at, "header byte " + std::to_string(vop_fixed_byte_at) + " is " +
+                                               std::to_string(header[vop_fixed_byte_at]) + "; it must be " +
+                                               std::to_string(vop_fixed_byte));
     }
     if (const std::uint16_t word = load_u16(header.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
-        problems_.error(vop_fixed_word_at,
-                        "header bytes 44 and 45 hold " + std::to_string(word) + "; they must hold 1");
+        problems_.error(vop_fixed_word_at, "header bytes " + std::to_string(vop_fixed_word_at) + " and " +
+                                               std::to_string(vop_fixed_word_at + 1) + " hold " + std::to_string(word) +
+                                               "; they must hold " + std::to_string(vop_fixed_word));
     }
 
     bool counts_usable = true;
@@ -201,11 +198,13 @@ bool layout_check::check_header_values(const vop_header& h) {
 
     if (h.instrument_count > vor_instrument_count) {
         problems_.warning(vop_instrument_count_at, "the header counts " + std::to_string(h.instrument_count) +
-                                                       " instruments; VOR songs have 31");
+                                                       " instruments; VOR songs have " +
+                                                       std::to_string(vor_instrument_count));
     }
     if (h.order_count > vor_largest_order_count) {
         problems_.warning(vop_order_count_at, "the header counts " + std::to_string(h.order_count) +
-                                                  " order entries; VOR songs give at most 129");
+                                                  " order entries; VOR songs give at most " +
+                                                  std::to_string(vor_largest_order_count));
     }
     return true;
 }
@@ -239,8 +238,9 @@ bool layout_check::check_order_block(const vop_header& h) {
         expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes,
                     "order entry " + std::to_string(i));
         if (pattern_of(i) == vor_no_order) {
-            problems_.warning(block.offset(entry_at(i)),
-                              "order entry " + std::to_string(i) + " is 99, which a VOR song reads as no entry");
+            problems_.warning(block.offset(entry_at(i)), "order entry " + std::to_string(i) + " is " +
+                                                             std::to_string(vor_no_order) +
+                                                             ", which a VOR song reads as no entry");
         }
     }
     const std::size_t last = h.order_count - 1u;
@@ -248,14 +248,17 @@ bool layout_check::check_order_block(const vop_header& h) {
         if (pattern_of(last) != no_pattern) {
             problems_.error(block.offset(entry_at(last)), "the last order entry (" + std::to_string(last) + ") is " +
                                                               std::to_string(pattern_of(last)) +
-                                                              "; the list ends with 255");
+                                                              "; the list ends with " + std::to_string(no_pattern));
         } else if (h.order_count > order_counts.least && pattern_of(last - 1) == no_pattern) {
             problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) + ", but entry " +
-                                                    std::to_string(last - 1) +
-                                                    " is already 255; the count ends one past the last used entry");
+                                                    std::to_string(last - 1) + " is already " +
+                                                    std::to_string(no_pattern) +
+                                                    "; the count ends one past the last used entry");
         }
     } else if (pattern_of(last) == no_pattern && pattern_of(last - 1) == no_pattern) {
-        problems_.error(vop_order_count_at, "the order count is 256, but entries 254 and 255 are both 255");
+        problems_.error(vop_order_count_at, "the order count is " + std::to_string(order_capacity) + ", but entries " +
+                                                std::to_string(last - 1) + " and " + std::to_string(last) +
+                                                " are both " + std::to_string(no_pattern));
     }
     return true;
 }
@@ -276,13 +279,13 @@ bool layout_check::check_records(const vop_header& h) {
         const auto bytes = area.subspan(instrument_record_bytes * i).first<instrument_record_bytes>();
         check_record(bytes, i, record_at, problems_);
         const instrument_record& r = records_.emplace_back(decode_record(bytes));
-        if (r.type == 1 && !first_sample_para_) first_sample_para_ = r.data_para;
-        if (r.type == 1 && i >= vor_instrument_count) {
-            problems_.warning(record_at,
-                              "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have 31 instruments");
+        if (r.type == record_type_sample && !first_sample_para_) first_sample_para_ = r.data_para;
+        if (r.type == record_type_sample && i >= vor_instrument_count) {
+            problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have " +
+                                             std::to_string(vor_instrument_count) + " instruments");
         }
     }
-    if (h.instrument_count > instrument_counts.least && records_.back().type != 1) {
+    if (h.instrument_count > instrument_counts.least && records_.back().type != record_type_sample) {
         problems_.error(
             at + instrument_record_bytes * (h.instrument_count - 1u),
             "instrument " + std::to_string(h.instrument_count) +
@@ -358,7 +361,7 @@ bool layout_check::check_sample_blocks() {
     const std::size_t records_at = byte_of(fixed_.records_para);
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const instrument_record& r = records_[i];
-        if (r.type != 1) continue;
+        if (r.type != record_type_sample) continue;
         const std::string name = "the sample of instrument " + std::to_string(i + 1);
         claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, next_para_);
         if (r.length > vop_max_block_bytes) return false;  // reported with the record; nothing after it can be placed

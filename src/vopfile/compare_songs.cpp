@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "codec/packed_pattern.hpp"
+#include "format/instrument_record.hpp"
+#include "format/song_counts.hpp"
 #include "vopfile/note_name.hpp"
-#include "writer/vop_layout.hpp"
 
 namespace vor2vop {
 
@@ -62,11 +63,12 @@ void compare_instruments(const song& a, const song& b, difference_log& log) {
     for (std::size_t i = 0; i < longer; ++i) {
         const instrument_record& x = a.instruments[i];
         const instrument_record& y = b.instruments[i];
-        if (i >= shorter && x.type == 0 && y.type == 0) continue;
+        if (i >= shorter && x.type == record_type_empty && y.type == record_type_empty) continue;
         const std::string name = "instrument " + std::to_string(i + 1);
         log.field(name + " type", x.type, y.type);
         log.bytes(name + " file name", x.file_name, y.file_name);
-        if (x.type != 1 || y.type != 1) log.field(name + " data paragraph", x.data_para, y.data_para);
+        if (x.type != record_type_sample || y.type != record_type_sample)
+            log.field(name + " data paragraph", x.data_para, y.data_para);
         log.field(name + " length", x.length, y.length);
         log.field(name + " loop start", x.loop_start, y.loop_start);
         log.field(name + " loop end", x.loop_end, y.loop_end);
@@ -139,8 +141,8 @@ void compare_patterns(const song& a, const song& b, difference_log& log) {
 
 void compare_samples(const song& a, const song& b, difference_log& log) {
     for (std::size_t i = 0; i < instrument_capacity; ++i) {
-        const bool in_a = a.instruments[i].type == 1 && a.sample_data[i];
-        const bool in_b = b.instruments[i].type == 1 && b.sample_data[i];
+        const bool in_a = a.instruments[i].type == record_type_sample && a.sample_data[i];
+        const bool in_b = b.instruments[i].type == record_type_sample && b.sample_data[i];
         const std::string name = "sample of instrument " + std::to_string(i + 1);
         if (in_a != in_b) {
             log.add([&] { return name + ": in the " + (in_a ? "source" : "output") + " only"; });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vopfile/text_columns.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -14,10 +15,9 @@ namespace vor2vop {
 inline std::string note_name(std::uint8_t note) {
     if (note == empty_cell.note) return "...";
     static constexpr char semitones[12][3] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
-    static constexpr char digits[] = "0123456789ABCDEF";
     const unsigned semitone = note & 0x0Fu;
-    const char octave = digits[note >> 4];
-    if (semitone >= 12) return {'x', octave, digits[semitone]};
+    const char octave = hex_digits[note >> 4];
+    if (semitone >= 12) return {'x', octave, hex_digits[semitone]};
     return {semitones[semitone][0], semitones[semitone][1], octave};
 }
 

@@ -56,7 +56,7 @@ parse_problem parse_records(std::span<const std::uint8_t> file, const vop_header
 parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const instrument_record& r = s.instruments[i];
-        if (r.type != 1) continue;
+        if (r.type != record_type_sample) continue;
         const std::size_t sample_at = byte_of(r.data_para);
         if (r.length > vop_max_block_bytes || !fits(file.size(), sample_at, r.length)) {
             return "the sample of instrument " + std::to_string(i + 1) + " (" + std::to_string(r.length) +
@@ -73,7 +73,7 @@ parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header
 
 std::optional<std::uint16_t> first_sample_para(const song& s, std::size_t instrument_count) {
     for (std::size_t i = 0; i < instrument_count; ++i) {
-        if (s.instruments[i].type == 1) return s.instruments[i].data_para;
+        if (s.instruments[i].type == record_type_sample) return s.instruments[i].data_para;
     }
     return std::nullopt;
 }
@@ -124,7 +124,8 @@ bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::s
 
 int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem) {
     if (file.size() < vop_header_bytes) {
-        problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its 64-byte header";
+        problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
+                  std::to_string(vop_header_bytes) + "-byte header";
         return parse_failed;
     }
     const vop_header h = decode_header(file.first<vop_header_bytes>());

@@ -7,22 +7,13 @@
 #include <span>
 #include <string>
 
+#include "format/song_counts.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 inline constexpr int parse_ok = 0;
 inline constexpr int parse_failed = 1;
-
-// What each count of the header may be for a song to hold the file: entry 0
-// of every table is always written, and the order list ends with one 255.
-struct count_range {
-    std::uint32_t least = 0, most = 0;
-    bool holds(std::uint32_t count) const { return count >= least && count <= most; }
-};
-inline constexpr count_range pattern_counts{1, pattern_capacity};
-inline constexpr count_range instrument_counts{1, instrument_capacity};
-inline constexpr count_range order_counts{2, order_capacity};
 
 // Fills s (in its initial state) from file: the header names and tempo, the
 // order prefix and entries (those past the order count stay 255), the

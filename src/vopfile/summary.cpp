@@ -1,5 +1,6 @@
 #include "vopfile/summary.hpp"
 
+#include "format/instrument_record.hpp"
 #include "vopfile/text_columns.hpp"
 
 namespace vor2vop {
@@ -25,7 +26,7 @@ std::string order_list(const vop_header& h, const song& s) {
 
 std::string instrument_row(std::size_t slot, const instrument_record& r) {
     std::string text = pad_left(std::to_string(slot + 1), 4) + "  ";
-    if (r.type != 1) return text + "(no sample)\n";
+    if (r.type != record_type_sample) return text + "(no sample)\n";
     text += pad_right(shown_name(r.sample_name), 13) + ' ';
     text += pad_left(std::to_string(r.length), 6) + "  ";
     if (r.flags == 0) {

@@ -3,10 +3,9 @@
 namespace vor2vop {
 
 std::string hex(unsigned value, std::size_t digits) {
-    static constexpr char digit[] = "0123456789ABCDEF";
     std::string text;
     do {
-        text.insert(text.begin(), digit[value & 15]);
+        text.insert(text.begin(), hex_digits[value & 15]);
         value >>= 4;
     } while (value != 0);
     if (text.size() < digits) text.insert(0, digits - text.size(), '0');
@@ -17,7 +16,7 @@ std::string shown_name(std::span<const std::uint8_t> field) {
     std::string text;
     for (const std::uint8_t b : field) {
         if (b == 0) break;
-        text += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
+        text += printable(b) ? static_cast<char>(b) : '?';
     }
     return text;
 }

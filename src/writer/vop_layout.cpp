@@ -2,33 +2,7 @@
 
 #include <algorithm>
 
-namespace vor2vop {
-
-std::uint16_t count_patterns(const song& s) {
-    for (std::size_t i = pattern_capacity - 1; i >= 1; --i) {
-        if (s.pattern_data[i]) return static_cast<std::uint16_t>(i + 1);
-    }
-    return 1;
-}
-
-std::uint16_t count_instruments(const song& s) {
-    for (std::size_t i = instrument_capacity - 1; i >= 1; --i) {
-        if (s.instruments[i].type != 0) return static_cast<std::uint16_t>(i + 1);
-    }
-    return 1;
-}
-
-std::uint16_t count_orders(const song& s) {
-    for (std::size_t i = order_capacity - 1; i >= 1; --i) {
-        if (s.orders[i].pattern != no_pattern) {
-            // The entry after the last used one closes the list; it must exist.
-            return static_cast<std::uint16_t>(std::min(i + 2, order_capacity));
-        }
-    }
-    return 2;
-}
-
-}  // namespace vor2vop
+#include "format/instrument_record.hpp"
 
 namespace vor2vop {
 
@@ -42,7 +16,7 @@ std::string unwritable_block(const song& s, std::uint16_t pattern_count, std::ui
         if (!s.pattern_data[i]) continue;
         if (s.pattern_size[i] > vop_max_block_bytes) {
             return "pattern " + std::to_string(i) + " is " + std::to_string(s.pattern_size[i]) +
-                   " bytes packed; the VOP format allows at most 65535";
+                   " bytes packed; the VOP format allows at most " + std::to_string(vop_max_block_bytes);
         }
         if (s.pattern_size[i] > s.pattern_data[i].capacity) {
             return "pattern " + std::to_string(i) + " holds fewer bytes than its size";
@@ -50,10 +24,10 @@ std::string unwritable_block(const song& s, std::uint16_t pattern_count, std::ui
     }
     for (std::size_t i = 0; i < instrument_count; ++i) {
         const instrument_record& record = s.instruments[i];
-        if (record.type != 1) continue;
+        if (record.type != record_type_sample) continue;
         if (record.length > vop_max_block_bytes) {
             return "sample " + std::to_string(i + 1) + " is " + std::to_string(record.length) +
-                   " bytes long; the VOP format allows at most 65535";
+                   " bytes long; the VOP format allows at most " + std::to_string(vop_max_block_bytes);
         }
         if (record.length > s.sample_data[i].capacity) {
             return "sample " + std::to_string(i + 1) + " holds fewer bytes than its length";
@@ -106,12 +80,13 @@ layout_result plan_layout(const song& s) {
         l.pattern_paras[i] = cursor.place(static_cast<std::uint32_t>(s.packed_pattern(i).size()));
     }
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
-        if (s.instruments[i].type != 1) continue;
+        if (s.instruments[i].type != record_type_sample) continue;
         l.sample_paras[i] = cursor.place(static_cast<std::uint32_t>(s.sample(i).size()));
     }
     l.file_bytes = cursor.at;
     if (cursor.beyond_limit) {
-        result.problem = "the song does not fit the VOP format, whose blocks must begin within its first 1048576 bytes";
+        result.problem = "the song does not fit the VOP format, whose blocks must begin within its first " +
+                         std::to_string(byte_of(vop_max_paragraph + 1)) + " bytes";
     }
     return result;
 }

@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "format/song_counts.hpp"
 #include "format/vop_format.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
-
-// The three counts, each looking down from the top of its table and never
-// examining entry 0, so entry 0 is always written.
-std::uint16_t count_patterns(const song& s);
-std::uint16_t count_instruments(const song& s);
-std::uint16_t count_orders(const song& s);
 
 // Where every block of one song's VOP file lies. It is decided from the song
 // alone, before any file is created, so that a song that does not fit is

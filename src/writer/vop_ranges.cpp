@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/instrument_record.hpp"
 #include "format/little_endian.hpp"
 
 namespace vor2vop {
@@ -38,7 +39,7 @@ void compose_front(std::span<std::uint8_t> out, const song& s, const vop_layout&
     }
     for (std::size_t i = 0; i < l.header.instrument_count; ++i) {
         instrument_record on_disk = s.instruments[i];
-        if (on_disk.type == 1) on_disk.data_para = l.sample_paras[i];
+        if (on_disk.type == record_type_sample) on_disk.data_para = l.sample_paras[i];
         const auto record = encode_record(on_disk);
         std::copy(record.begin(), record.end(),
                   out.subspan(at_paragraph(l.records_para + vop_record_paras * static_cast<std::uint32_t>(i))).begin());
@@ -63,7 +64,7 @@ vop_ranges::vop_ranges(const song& s, const vop_layout& l) {
     };
     for (std::size_t i = 0; i < l.header.pattern_count; ++i) add_block(l.pattern_paras[i], s.packed_pattern(i));
     for (std::size_t i = 0; i < l.header.instrument_count; ++i) {
-        if (s.instruments[i].type == 1) add_block(l.sample_paras[i], s.sample(i));
+        if (s.instruments[i].type == record_type_sample) add_block(l.sample_paras[i], s.sample(i));
     }
 }
 

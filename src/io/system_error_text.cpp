@@ -1,9 +1,0 @@
-#include "io/system_error_text.hpp"
-
-#include <cstring>
-
-namespace vor2vop {
-
-std::string system_error_text(int err) { return std::strerror(err); }
-
-}  // namespace vor2vop

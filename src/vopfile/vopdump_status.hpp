@@ -1,0 +1,9 @@
+// vopdump's exit statuses, which inspect_vop and compare_vor_vop give too.
+#pragma once
+
+namespace vor2vop {
+
+inline constexpr int vopdump_ok = 0;
+inline constexpr int vopdump_failed = 1;
+
+}  // namespace vor2vop
