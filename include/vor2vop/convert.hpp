@@ -22,9 +22,16 @@ enum class conversion_outcome {
     sink_error,  // a progress text could not be delivered (see output_written)
 };
 
+// The reader's results, as conversion_result::load_code gives them.
+inline constexpr int load_ok = 0;
+inline constexpr int load_failed = -1;             // can't open or read, or out of memory
+inline constexpr int load_not_vor = -2;            // type or version byte is not 2
+inline constexpr int load_truncated_header = -3;   // ends before the end of the order list
+inline constexpr int load_too_many_patterns = -4;  // more patterns than the song holds
+
 struct [[nodiscard]] conversion_result {
     conversion_outcome outcome = conversion_outcome::converted;
-    int load_code = 0;            // the reader's result: 0, or negative after load_error
+    int load_code = load_ok;      // one of the load_ codes above: negative after load_error
     bool output_written = false;  // the output is in place (also when only "Done!" was lost)
 
     bool converted() const { return outcome == conversion_outcome::converted; }

@@ -5,21 +5,16 @@
 #include <span>
 #include <string>
 
+#include "vor2vop/convert.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
-// Results of load_song.
-inline constexpr int load_ok = 0;
-inline constexpr int load_failed = -1;             // can't open or read, or out of memory
-inline constexpr int load_not_vor = -2;            // type or version byte is not 2
-inline constexpr int load_truncated_header = -3;   // ends before the end of the order list
-inline constexpr int load_too_many_patterns = -4;  // more patterns than the song holds
-
 // Reads the file at path into s, which must be in its initial state with its
-// scratch buffer allocated. Standard output gets only the out-of-memory texts;
-// problems and warnings go to out.complain with path as the subject.
+// scratch buffer allocated, and returns one of the load_ codes (convert.hpp).
+// Standard output gets only the out-of-memory texts; problems and warnings go
+// to out.complain with path as the subject.
 [[nodiscard]] int load_song(song& s, const std::string& path, message_sink& out);
 
 // load_song over a source held in memory: both passes read bytes as they

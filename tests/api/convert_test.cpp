@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "largest_song.hpp"
-#include "reader/load_song.hpp"
 #include "test_support.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor_builder.hpp"
