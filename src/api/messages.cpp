@@ -1,5 +1,7 @@
 #include "vor2vop/messages.hpp"
 
+#include "io/quoted_name.hpp"
+
 namespace vor2vop {
 
 std::string format_message(std::string_view program, const message& m) {
@@ -7,7 +9,7 @@ std::string format_message(std::string_view program, const message& m) {
     std::string line(program);
     line += ": ";
     if (!m.subject.empty()) {
-        line += m.subject;
+        line += quoted_name(m.subject);
         line += ": ";
     }
     if (m.offset) {

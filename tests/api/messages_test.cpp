@@ -30,6 +30,8 @@ TEST(FormatMessage, GivesEachKindTheLineTheProgramsPrint) {
         {"vopdump",
          {warning, "A.VOP", 138, "order entry 2 is 99"},
          "vopdump: A.VOP: offset 138: warning: order entry 2 is 99\n"},
+        // A subject with a line break stays on the one line, quoted.
+        {"vor2vop", {error, "a\nb.VOR", {}, "cannot open"}, "vor2vop: 'a'$'\\n''b.VOR': cannot open\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_message(c.program, c.m), c.line);
 }
