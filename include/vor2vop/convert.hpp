@@ -19,7 +19,7 @@ enum class conversion_outcome {
     converted,   // the output is complete and in place
     load_error,  // the source was refused or could not be read; nothing written
     save_error,  // the output was refused or could not be written; an existing one is untouched
-    sink_error,  // a progress text could not be delivered (see output_written)
+    sink_error,  // the sink refused a progress text (see output_written); the program's own never does
 };
 
 // The reader's results, as conversion_result::load_code gives them.

@@ -1,5 +1,7 @@
 // What a conversion or a check says, and where it goes. The programs print
-// each message as format_message gives it; other callers collect them.
+// each message as format_message gives it (vor2vop, when its standard output
+// is not a terminal, keeps its progress texts for one write at the end of the
+// run); other callers collect them.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +28,10 @@ struct message {
 };
 
 // Receives the messages of one call. deliver returns false when the message
-// could not be passed on (a closed standard output, say); a conversion then
-// ends as failed before its output is committed, or after it when only the
-// last progress text was lost.
+// could not be passed on; a conversion then ends as failed before its output
+// is committed, or after it when only the last progress text was lost. The
+// vor2vop program's own sink refuses nothing: it converts whatever becomes of
+// its standard output, and reports a lost one when the run ends.
 class VOR2VOP_EXPORT message_sink {
 public:
     virtual ~message_sink() = default;
@@ -57,7 +60,9 @@ public:
 
 // The line a program prints for m: progress text as it stands; an error as
 // "PROGRAM: SUBJECT: offset N: TEXT\n" and a warning with "warning: " before
-// TEXT ("SUBJECT: " and "offset N: " only where the message has them).
+// TEXT ("SUBJECT: " and "offset N: " only where the message has them). A
+// SUBJECT holding a control character is quoted as a shell writes it
+// ('a'$'\n''b'), so that the line stays one line.
 [[nodiscard]] VOR2VOP_EXPORT std::string format_message(std::string_view program, const message& m);
 
 }  // namespace vor2vop

@@ -8,6 +8,13 @@
 
 namespace vor2vop {
 
+// vor2vop's exit statuses.
+namespace conversion_status {
+inline constexpr int ok = 0;           // converted, or the usage, help or version text shown
+inline constexpr int failed = 1;       // the conversion failed, or standard output could not be written
+inline constexpr int usage_error = 2;  // an unknown option; nothing was opened
+}  // namespace conversion_status
+
 inline constexpr const char* usage_text = "VOR->VOP V1.0\nusage: VOR2VOP sourcefile[.VOR]\n";
 
 // What --help adds to the usage text.
@@ -17,15 +24,18 @@ inline constexpr const char* help_text =
     "When the name's last component has no extension, .VOR is appended; the\n"
     "output takes the source name up to that extension, then .VOP\n"
     "(songs/intro -> songs/intro.VOR -> songs/intro.VOP).\n"
-    "Options, recognised only as the first argument: -h, --help; --version;\n"
-    "-- ends the options, so that the next argument is the source name.\n"
-    "Exit status: 0 after a conversion, this text or the version; 1 after any failure.\n";
+    "Options, recognised only as the first argument and only in full: -h, --help;\n"
+    "--version; -- ends the options. Any other first argument beginning with -,\n"
+    "and - alone (standard input cannot be converted), is refused: convert a song\n"
+    "whose name begins with - as vor2vop -- -name or vor2vop ./-name.\n"
+    "Exit status: 0 after a conversion, this text or the version; 1 after a\n"
+    "failure, also of standard output; 2 for an unknown option.\n";
 
 // args[0] names the program. A first argument of --help or -h prints the
-// usage and help texts, --version the version, and -- is passed over;
-// anything else is the source, and the arguments after it are ignored with a
-// warning. Returns the exit status: 0 after the usage text, help, version or
-// a conversion, 1 after a failure.
+// usage and help texts, --version the version, and -- is passed over; any
+// other first argument beginning with '-' is a usage error. The next
+// argument is the source, and the arguments after it are ignored with a
+// warning. Returns one of conversion_status.
 int run_conversion(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

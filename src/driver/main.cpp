@@ -1,4 +1,6 @@
 // vor2vop: converts a VOR song into a VOP file beside it.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 int main(int argc, char** argv) {
     vor2vop::install_signal_handling();
     const std::vector<std::string> args(argv, argv + argc);
-    vor2vop::stdio_sink sink("vor2vop");
-    return vor2vop::run_conversion(args, sink);
+    vor2vop::conversion_sink sink("vor2vop", ::isatty(STDOUT_FILENO) == 1);
+    const int status = vor2vop::run_conversion(args, sink);
+    // A lost standard output fails a run that had not failed already.
+    if (!sink.finish() && status == vor2vop::conversion_status::ok) return vor2vop::conversion_status::failed;
+    return status;
 }

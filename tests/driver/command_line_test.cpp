@@ -1,5 +1,7 @@
-// The real program's command line: options only as the first argument, "--"
-// ending them, and further arguments after the source ignored with a warning.
+// The real program's command line: options only as the first argument and
+// only in full, "--" ending them, any other first argument beginning with '-'
+// a usage error, further arguments after the source ignored with a warning,
+// and names with control characters quoted in diagnostics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "driver/conversion.hpp"
+#include "io/version_text.hpp"
 #include "test_support.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor_builder.hpp"
@@ -41,11 +44,15 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
     scratch_dir dir;
     // A source whose name is an option's: only "--" before it makes it one.
     write_file(dir.file("--help.VOR"), source);
+    write_file(dir.file("-.VOR"), source);
     write_file(dir.file("SONG.VOR"), source);
+    write_file(dir.file("two\nlines.VOR"), source);
     const std::vector<std::string> sources = dir.listing();
 
     const std::string help = usage + help_text;
-    const std::string version = std::string("vor2vop ") + VOR2VOP_PROJECT_VERSION + "\n";
+    const std::string version = version_text("vor2vop");
+    ASSERT_EQ(version.substr(0, version.find('\n')), std::string("vor2vop ") + VOR2VOP_PROJECT_VERSION);
+    const auto usage_error = [](const std::string& what) { return "vor2vop: " + what + "; see vor2vop --help\n"; };
     const struct {
         std::vector<std::string> args;
         int status;
@@ -69,8 +76,25 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
          "SONG.VOP"},
         // An option after the source is one more ignored argument.
         {{"SONG", "--help"}, 0, converted_song, ignoring("1 argument after the source (--help)"), "SONG.VOP"},
-        // Any other first argument names a source, even one that looks like an option.
-        {{"-v"}, 1, "Loading -v.VOR... ", "vor2vop: -v.VOR: cannot open: No such file or directory\n", ""},
+        // Any other first argument beginning with '-' is refused before anything is opened.
+        {{"-v"}, 2, "", usage_error("unknown option -v"), ""},
+        {{"-q", "SONG"}, 2, "", usage_error("unknown option -q"), ""},
+        {{"--frobnicate"}, 2, "", usage_error("unknown option --frobnicate"), ""},
+        {{"--vers"}, 2, "", usage_error("unknown option --vers"), ""},
+        {{"--help=x"}, 2, "", usage_error("unknown option --help=x"), ""},
+        {{"-\x1b[2J"}, 2, "", usage_error("unknown option '-'$'\\e''[2J'"), ""},
+        {{"-"}, 2, "", usage_error("- is not a source: standard input cannot be converted"), ""},
+        // A song whose name begins with '-'.
+        {{"--", "-"}, 0, "Loading -.VOR... Saving -.VOP... Done!\n", "", "-.VOP"},
+        {{"./-"}, 0, "Loading ./-.VOR... Saving ./-.VOP... Done!\n", "", "-.VOP"},
+        // A line break in a name: as it is on standard output, quoted in diagnostics.
+        {{"two\nlines"}, 0, "Loading two\nlines.VOR... Saving two\nlines.VOP... Done!\n", "", "two\nlines.VOP"},
+        {{"no\nsuch"},
+         1,
+         "Loading no\nsuch.VOR... ",
+         "vor2vop: 'no'$'\\n''such.VOR': cannot open: No such file or directory\n",
+         ""},
+        {{"SONG", "x\ty"}, 0, converted_song, ignoring("1 argument after the source ('x'$'\\t''y')"), "SONG.VOP"},
     };
     for (const auto& c : cases) {
         std::string name = "vor2vop";

@@ -1,5 +1,6 @@
 // The real program under real faults: a file-size limit, a standard output
-// that fails at each message, and sources that are not regular files. Each
+// that cannot be written or is read slowly, runs sharing one pipe, and
+// sources that are not regular files. Each
 // run is a child process with a deadline.
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -9,8 +10,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "largest_song.hpp"
 #include "reader/load_song.hpp"
@@ -121,29 +125,27 @@ TEST_F(Program, ASongThatDoesNotFitIsRefusedBeforeAnyFileIsCreated) {
     EXPECT_EQ(dir_.listing(), std::vector<std::string>{"BIG.VOR"});
 }
 
-TEST_F(Program, AStandardOutputThatFailsAtAnyMessageEndsTheRunWithAWriteError) {
+TEST_F(Program, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheConversion) {
     const std::vector<std::uint8_t> source = small_source();
     const std::vector<std::uint8_t> expected = converted(source);
     write_file(dir_.file("SONG.VOR"), source);
-    const std::string loading = "Loading SONG.VOR... ";
-    const std::string saving = "Saving SONG.VOP... ";
-    enum class sink { full_device, closed_pipe, pipe_closed_when_full };
+    const std::string line = "Loading SONG.VOR... Saving SONG.VOP... Done!\n";
+    enum class sink { full_device, closed_pipe, full_pipe_closed, full_pipe_read_late };
     const struct {
         const char* name;
         sink how;
-        std::size_t room;  // what fits into the pipe before it is closed
-        const char* error;
-        bool replaced;  // the new output is in place: only "Done!" was lost
+        const char* error;  // null: the run succeeds
     } cases[] = {
-        {"full device at Loading", sink::full_device, 0, "No space left on device", false},
-        {"closed pipe at Loading", sink::closed_pipe, 0, "Broken pipe", false},
-        {"pipe closed at Saving", sink::pipe_closed_when_full, loading.size(), "Broken pipe", false},
-        {"pipe closed at Done!", sink::pipe_closed_when_full, loading.size() + saving.size(), "Broken pipe", true},
+        {"full device", sink::full_device, "No space left on device"},
+        {"closed pipe", sink::closed_pipe, "Broken pipe"},
+        {"full pipe, then closed", sink::full_pipe_closed, "Broken pipe"},
+        {"full pipe, read late", sink::full_pipe_read_late, nullptr},
     };
     for (const auto& c : cases) {
         write_file(dir_.file("SONG.VOP"), old_output);
         program_start start = conversion("SONG");
         program_result r;
+        std::string printed;
         if (c.how == sink::full_device) {
             const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
             ASSERT_GE(full, 0) << "no /dev/full";
@@ -151,23 +153,109 @@ TEST_F(Program, AStandardOutputThatFailsAtAnyMessageEndsTheRunWithAWriteError) {
             r = testing::run_to_end(start);
             ::close(full);
         } else {
-            testing::narrow_pipe pipe(c.how == sink::closed_pipe ? 4096 : c.room);
+            testing::narrow_pipe pipe(c.how == sink::closed_pipe ? 4096 : 5);
             if (c.how == sink::closed_pipe) pipe.close_read_end();
             start.stdout_fd = pipe.write_end();
             testing::started_program program(start);
             pipe.close_write_end();
-            if (c.how == sink::pipe_closed_when_full) {
-                // The program has printed what fits and is going on towards
-                // its next message, or already waits in it.
-                ASSERT_TRUE(pipe.wait_until_holding(pipe.capacity())) << c.name;
-                pipe.close_read_end();
+            if (c.how != sink::closed_pipe) {
+                // The line is written whole or not at all, and only once the
+                // output is complete and in place.
+                ASSERT_TRUE(testing::wait_until_blocked_on_pipe(program.pid())) << c.name;
+                EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected) << c.name;
+                if (c.how == sink::full_pipe_closed) pipe.close_read_end();
+                if (c.how == sink::full_pipe_read_late) printed = pipe.drain();
             }
             r = program.wait();
         }
-        expect_exit(r, 1, c.name);
-        EXPECT_EQ(r.err, std::string("vor2vop: standard output: write error: ") + c.error + "\n") << c.name;
+        if (c.error == nullptr) {
+            expect_exit(r, 0, c.name);
+            EXPECT_EQ(r.err, "") << c.name;
+            EXPECT_EQ(printed, std::string(4096 - 5, '.') + line) << c.name;
+        } else {
+            expect_exit(r, 1, c.name);
+            EXPECT_EQ(r.err, std::string("vor2vop: standard output: write error: ") + c.error + "\n") << c.name;
+        }
         EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << c.name;
-        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), c.replaced ? expected : old_output) << c.name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected) << c.name;
+    }
+}
+
+TEST_F(Program, AReaderThatLeavesEarlyChangesTheStatusNeverTheConversion) {
+    const std::vector<std::uint8_t> source = small_source();
+    const std::vector<std::uint8_t> expected = converted(source);
+    write_file(dir_.file("SONG.VOR"), source);
+    const std::string line = "Loading SONG.VOR... Saving SONG.VOP... Done!\n";
+    // As "vor2vop SONG | head -c 5" and "vor2vop SONG | true" would, at
+    // whatever moment the reader happens to leave.
+    for (int round = 0; round < 30; ++round) {
+        const bool reads_five = round % 2 == 0;
+        const std::string name = std::string(reads_five ? "head -c 5" : "true") + ", round " + std::to_string(round);
+        write_file(dir_.file("SONG.VOP"), old_output);
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        program_start start = conversion("SONG");
+        start.stdout_fd = ends[1];
+        testing::started_program program(start);
+        ::close(ends[1]);
+        std::string got(5, '\0');
+        ssize_t n = 0;
+        if (reads_five) {
+            n = ::read(ends[0], got.data(), got.size());
+            got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        }
+        ::close(ends[0]);
+        const program_result r = program.wait();
+        EXPECT_TRUE(r.end.exited) << name << ": signal " << r.end.signal;
+        if (r.end.exit_code != 0) {
+            EXPECT_EQ(r.end.exit_code, 1) << name;
+            EXPECT_EQ(r.err, "vor2vop: standard output: write error: Broken pipe\n") << name;
+        } else {
+            EXPECT_EQ(r.err, "") << name;
+        }
+        if (reads_five) {
+            EXPECT_EQ(got, line.substr(0, 5)) << name;
+        }
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected) << name;
+    }
+}
+
+TEST_F(Program, RunsInParallelIntoOnePipeKeepEveryLineWhole) {
+    const std::vector<std::uint8_t> source = small_source();
+    constexpr int runs = 8;
+    std::vector<std::string> expected_lines;
+    for (int i = 0; i < runs; ++i) {
+        const std::string song = "SONG" + std::to_string(i);
+        write_file(dir_.file(song + ".VOR"), source);
+        expected_lines.push_back("Loading " + song + ".VOR... Saving " + song + ".VOP... Done!");
+    }
+    std::ranges::sort(expected_lines);
+    for (int round = 0; round < 5; ++round) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        std::vector<std::unique_ptr<testing::started_program>> programs;
+        for (int i = 0; i < runs; ++i) {
+            program_start start = conversion("SONG" + std::to_string(i));
+            start.stdout_fd = ends[1];
+            programs.push_back(std::make_unique<testing::started_program>(start));
+        }
+        ::close(ends[1]);
+        std::string all;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            ASSERT_GT(n, 0);
+            all.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(ends[0]);
+        for (auto& program : programs) expect_exit(program->wait(), 0, "round " + std::to_string(round));
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+            lines.push_back(all.substr(at, end - at));
+        }
+        EXPECT_EQ(all.size() - (all.empty() ? 0 : all.rfind('\n') + 1), 0u) << "a line without its end";
+        std::ranges::sort(lines);
+        EXPECT_EQ(lines, expected_lines) << "round " << round;
     }
 }
 

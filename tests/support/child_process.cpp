@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
 
 namespace vor2vop::testing {
@@ -85,6 +89,8 @@ child_end run_in_child(const std::function<int()>& body, int seconds) {
 }
 
 std::string program_path() { return VOR2VOP_PROGRAM; }
+
+std::string vopdump_path() { return VOPDUMP_PROGRAM; }
 
 started_program::started_program(const program_start& start) {
     std::vector<char*> argv;
@@ -225,6 +231,66 @@ bool wait_until_blocked_on_pipe(pid_t pid, int seconds) {
         pause_briefly();
     }
     return false;
+}
+
+bool wait_until_blocked_writing(pid_t pid, int fd, int seconds) {
+    // The system call a sleeping process is in, with its first argument.
+    const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
+    const auto deadline = clock::now() + std::chrono::seconds(seconds);
+    while (clock::now() < deadline) {
+        std::ifstream in(syscall);
+        long number = -1;
+        std::string first_argument;
+        if (in >> number >> first_argument && number == SYS_write &&
+            std::strtol(first_argument.c_str(), nullptr, 16) == fd) {
+            return true;
+        }
+        pause_briefly();
+    }
+    return false;
+}
+
+stopped_terminal::stopped_terminal() {
+    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0) throw std::runtime_error("cannot open the pseudo-terminal");
+    termios modes{};
+    if (::tcgetattr(terminal_, &modes) != 0) throw std::runtime_error("cannot read the terminal's modes");
+    ::cfmakeraw(&modes);
+    if (::tcsetattr(terminal_, TCSANOW, &modes) != 0 || ::tcflow(terminal_, TCOOFF) != 0) {
+        throw std::runtime_error("cannot stop the terminal's output");
+    }
+}
+
+stopped_terminal::~stopped_terminal() {
+    for (const int fd : {terminal_, controller_}) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+void stopped_terminal::resume() {
+    if (::tcflow(terminal_, TCOON) != 0) throw std::runtime_error("cannot resume the terminal's output");
+}
+
+std::string stopped_terminal::drain() {
+    // Once the last descriptor of the terminal's end is closed, reading ends
+    // (with EIO) after what was written.
+    resume();
+    ::close(terminal_);
+    terminal_ = -1;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(controller_, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return text;
+        }
+    }
 }
 
 }  // namespace vor2vop::testing

@@ -31,8 +31,9 @@ child_end wait_with_deadline(pid_t child, int seconds = child_deadline_seconds);
 // is its exit code.
 child_end run_in_child(const std::function<int()>& body, int seconds = child_deadline_seconds);
 
-// The real program, built beside the tests.
+// The real programs, built beside the tests.
 std::string program_path();
+std::string vopdump_path();
 
 // A descriptor of program_start that becomes a pipe, read by the test once
 // the program has ended (for the few lines a program prints).
@@ -106,5 +107,31 @@ private:
 // True once the process is asleep in a write to a pipe, as far as the
 // system says; waits at most `seconds`.
 bool wait_until_blocked_on_pipe(pid_t pid, int seconds = child_deadline_seconds);
+
+// True once the process is asleep in a write to its descriptor fd; waits at
+// most `seconds`.
+bool wait_until_blocked_writing(pid_t pid, int fd, int seconds = child_deadline_seconds);
+
+// A pseudo-terminal for a program's standard output whose output is stopped,
+// as Ctrl-S stops it: the program's first write to it waits until the test
+// resumes the output, which gives a pause at the program's first text. Raw,
+// so that what arrives is what was written.
+class stopped_terminal {
+public:
+    stopped_terminal();
+    ~stopped_terminal();
+    stopped_terminal(const stopped_terminal&) = delete;
+    stopped_terminal& operator=(const stopped_terminal&) = delete;
+
+    int terminal() const { return terminal_; }  // the program's end
+    void resume();
+    // Everything written to the terminal, once every program writing to it
+    // has ended.
+    std::string drain();
+
+private:
+    int controller_ = -1;
+    int terminal_ = -1;
+};
 
 }  // namespace vor2vop::testing
