@@ -1,5 +1,6 @@
-// vopdump: checks a VOP file and shows the song it holds.
+// vopdump: checks VOP files and shows the songs they hold.
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,12 @@
 #include "vopdump/run_vopdump.hpp"
 
 int main(int argc, char** argv) {
-    // A closed standard output is a write error, reported, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A closed pipe ends the run quietly, as it does seq or cat: vopdump
+    // writes no file that could be left half done.
+    std::signal(SIGPIPE, SIG_DFL);
     const std::vector<std::string> args(argv, argv + argc);
     vor2vop::stdio_sink sink("vopdump");
-    return vor2vop::run_vopdump(args, sink);
+    const vor2vop::vopdump_end end = vor2vop::run_vopdump(args, sink);
+    if (end.usage_on_stderr) std::fputs(vor2vop::vopdump_usage_text, stderr);
+    return end.status;
 }

@@ -1,12 +1,18 @@
 #include "vopdump/run_vopdump.hpp"
 
+#include <algorithm>
+#include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include <getopt.h>
+
 #include "format/vop_format.hpp"
+#include "io/quoted_name.hpp"
+#include "io/version_text.hpp"
 #include "vopdump/read_input.hpp"
 #include "vopfile/vopdump_status.hpp"
-#include "vor2vop/version.hpp"
 #include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
@@ -14,92 +20,212 @@ namespace vor2vop {
 namespace {
 
 constexpr const char* help_text =
-    "Checks a VOP file strictly against its layout and shows the song it holds.\n"
+    "Checks VOP files strictly against their layout and shows the songs they hold.\n"
     "\n"
-    "  FILE.VOP                 print a summary: names, tempo, counts, order list, instruments\n"
-    "  --pattern N FILE.VOP     show pattern N, one line per row\n"
-    "  --patterns FILE.VOP      show every pattern\n"
+    "  FILE.VOP...              print a summary: names, tempo, counts, order list, instruments\n"
+    "  --pattern=N FILE.VOP...  show pattern N (0 to 63), one line per row\n"
+    "  --patterns FILE.VOP...   show every pattern\n"
     "  --compare SONG.VOR SONG.VOP\n"
     "                           tell whether the VOP file holds the same song as the VOR file\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
     "\n"
-    "Problems go to standard error as 'vopdump: FILE: offset N: what', and the exit\n"
-    "status is 1; a well-formed file (or the same song) gives exit status 0.\n";
+    "Options may stand before or after the files, and -- ends them. Long options may\n"
+    "be shortened where that is unambiguous (--comp, --patterns; --pattern is exact).\n"
+    "With several files each is shown under a '==> FILE <==' heading.\n"
+    "Problems go to standard error as 'vopdump: FILE: offset N: what'.\n"
+    "Exit status: 0 if every file is well formed (with --compare: the same song),\n"
+    "1 if a file has problems (the songs differ), 2 for trouble: a file that cannot\n"
+    "be read, a usage error, memory running out or standard output failing.\n";
 
 // One byte more than the format allows, so that an oversized file is seen;
 // no VOR song's sample lies beyond that either.
 constexpr std::size_t read_limit = vop_max_file_bytes + 1;
 
-std::optional<std::size_t> pattern_number(const std::string& text) {
+enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_version, opt_help = 'h' };
+
+constexpr option long_options[] = {
+    {"pattern", required_argument, nullptr, opt_pattern}, {"patterns", no_argument, nullptr, opt_patterns},
+    {"compare", no_argument, nullptr, opt_compare},       {"help", no_argument, nullptr, opt_help},
+    {"version", no_argument, nullptr, opt_version},       {nullptr, 0, nullptr, 0},
+};
+
+enum class mode { summary, pattern, all_patterns, compare };
+
+const char* option_name(mode m) {
+    switch (m) {
+    case mode::pattern: return "--pattern";
+    case mode::all_patterns: return "--patterns";
+    case mode::compare: return "--compare";
+    case mode::summary: break;
+    }
+    return "";
+}
+
+std::optional<unsigned> pattern_number(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
-    std::size_t n = 0;
+    unsigned n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<std::size_t>(c - '0');
+        n = n * 10 + static_cast<unsigned>(c - '0');
     }
     return n;
 }
 
-int inspect(const std::string& path, vop_view view, unsigned pattern, message_sink& out) {
-    const auto bytes = read_input(path, read_limit, out);
-    if (!bytes) return vopdump_failed;
-    return inspect_vop(*bytes, path, view, pattern, out);
+// Passes every message on, keeping whether a progress text was refused (a
+// standard output that cannot be written), and with several files puts the
+// file's heading before its first text.
+class file_report final : public message_sink {
+public:
+    file_report(message_sink& to, std::string heading) : to_(to), heading_(std::move(heading)) {}
+    [[nodiscard]] bool deliver(const message& m) override {
+        if (m.kind != message_kind::progress || output_lost_) return output_lost_ ? false : to_.deliver(m);
+        message headed = m;
+        headed.text = heading_ + m.text;
+        heading_.clear();
+        output_lost_ = !to_.deliver(headed);
+        return !output_lost_;
+    }
+    bool output_lost() const { return output_lost_; }
+
+private:
+    message_sink& to_;
+    std::string heading_;
+    bool output_lost_ = false;
+};
+
+// The status of one inspection or comparison, given the library's.
+int judged(int result, const file_report& report) {
+    if (report.output_lost()) return vopdump_status::trouble;
+    return result == vopdump_ok ? vopdump_status::well_formed : vopdump_status::problems;
 }
 
-int compare(const std::string& source_path, const std::string& output_path, message_sink& out) {
+int inspect(const std::string& path, vop_view view, unsigned pattern, file_report& out) {
+    const auto bytes = read_input(path, read_limit, out);
+    if (!bytes) return vopdump_status::trouble;
+    return judged(inspect_vop(*bytes, path, view, pattern, out), out);
+}
+
+int compare(const std::string& source_path, const std::string& output_path, file_report& out) {
     const auto output = read_input(output_path, read_limit, out);
-    if (!output) return vopdump_failed;
+    if (!output) return vopdump_status::trouble;
     // The VOP file is judged first; a source that can't be read is reported
     // only for a well-formed one.
     message_log source_problems;
     const auto source = read_input(source_path, read_limit, source_problems);
     if (!source) {
-        if (inspect_vop(*output, output_path, vop_view::check_only, 0, out) != vopdump_ok) return vopdump_failed;
+        const int checked = judged(inspect_vop(*output, output_path, vop_view::check_only, 0, out), out);
+        if (checked != vopdump_status::well_formed) return checked;
         for (const message& m : source_problems.messages) static_cast<void>(out.deliver(m));
-        return vopdump_failed;
+        return vopdump_status::trouble;
     }
-    return compare_vor_vop(*source, source_path, *output, output_path, out);
+    return judged(compare_vor_vop(*source, source_path, *output, output_path, out), out);
 }
 
-int refuse(const std::string& what, message_sink& out) {
-    out.complain("", what + "; see vopdump --help");
-    return vopdump_failed;
+vopdump_end usage_error(message_sink& out, const std::string& what) {
+    if (!what.empty()) out.complain("", what);
+    return {vopdump_status::trouble, true};
+}
+
+vopdump_end print(message_sink& out, const std::string& text) {
+    return {out.print(text) ? vopdump_status::well_formed : vopdump_status::trouble};
+}
+
+// The words for an option that getopt_long refused: unknown, ambiguous, or
+// given a value it does not take.
+std::string refused_option(std::string_view given, int short_option) {
+    if (!given.starts_with("--"))
+        return "unknown option -" + quoted_name(std::string(1, static_cast<char>(short_option)));
+    const std::size_t equals = given.find('=');
+    const std::string_view shown = given.substr(0, equals);
+    const std::string_view name = shown.substr(2);
+    std::vector<std::string_view> matches;
+    for (const option& o : long_options) {
+        if (o.name != nullptr && std::string_view(o.name).starts_with(name)) matches.emplace_back(o.name);
+    }
+    if (matches.size() == 1 && equals != std::string_view::npos) {
+        return "option --" + std::string(matches.front()) + " takes no value";
+    }
+    if (matches.size() > 1) {
+        std::string names;
+        for (const std::string_view m : matches) {
+            names += names.empty() ? "--" : " or --";
+            names += m;
+        }
+        return "ambiguous option " + quoted_name(shown) + " (" + names + ")";
+    }
+    return "unknown option " + quoted_name(shown);
 }
 
 }  // namespace
 
-int run_vopdump(std::span<const std::string> args, message_sink& out) {
-    if (args.size() <= 1) return out.print(vopdump_usage_text) ? vopdump_ok : vopdump_failed;
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    const std::string& first = rest[0];
-    auto expect_operands = [&](std::size_t n) { return rest.size() == n + 1; };
+vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
+    if (args.size() <= 1) return usage_error(out, "");
+    std::vector<std::string> words(args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
 
-    if (first == "--help" || first == "-h") {
-        if (!expect_operands(0)) return refuse(first + " takes no operand", out);
-        return out.print(std::string(vopdump_usage_text) + "\n" + help_text) ? vopdump_ok : vopdump_failed;
+    mode chosen = mode::summary;
+    unsigned pattern = 0;
+    // getopt_long keeps its place in globals: start afresh, report nothing itself.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int id = getopt_long(argc, argv.data(), ":h", long_options, nullptr);
+        if (id == -1) break;
+        mode wanted = mode::summary;
+        switch (id) {
+        case opt_help: return print(out, std::string(vopdump_usage_text) + "\n" + help_text);
+        case opt_version: return print(out, version_text("vopdump"));
+        case opt_pattern: {
+            const auto n = pattern_number(optarg);
+            if (!n) return usage_error(out, "--pattern takes a pattern number 0 to 63, not " + quoted_name(optarg));
+            pattern = *n;
+            wanted = mode::pattern;
+            break;
+        }
+        case opt_patterns: wanted = mode::all_patterns; break;
+        case opt_compare: wanted = mode::compare; break;
+        case ':': return usage_error(out, "--pattern takes a pattern number 0 to 63");
+        default: return usage_error(out, refused_option(argv[static_cast<std::size_t>(optind - 1)], optopt));
+        }
+        if (chosen != mode::summary && chosen != wanted) {
+            return usage_error(
+                out, std::string(option_name(chosen)) + " and " + option_name(wanted) + " cannot be given together");
+        }
+        chosen = wanted;
     }
-    if (first == "--version") {
-        if (!expect_operands(0)) return refuse("--version takes no operand", out);
-        return out.print(std::string("vopdump ") + version + "\n") ? vopdump_ok : vopdump_failed;
+    const std::vector<std::string> files(argv.begin() + optind, argv.end() - 1);
+    if (chosen == mode::compare) {
+        if (files.size() != 2) return usage_error(out, "--compare takes a VOR file and a VOP file");
+    } else if (files.empty()) {
+        return usage_error(out, "no file given");
     }
-    if (first == "--pattern") {
-        if (!expect_operands(2)) return refuse("--pattern takes a pattern number and a file", out);
-        const auto n = pattern_number(rest[1]);
-        if (!n) return refuse("--pattern takes a pattern number 0 to 63, not \"" + rest[1] + "\"", out);
-        return inspect(rest[2], vop_view::pattern, static_cast<unsigned>(*n), out);
+
+    int worst = vopdump_status::well_formed;
+    const std::size_t runs = chosen == mode::compare ? 1 : files.size();
+    for (std::size_t i = 0; i < runs; ++i) {
+        std::string heading;
+        if (runs > 1) heading = std::string(i == 0 ? "" : "\n") + "==> " + files[i] + " <==\n";
+        file_report report(out, heading);
+        int status = vopdump_status::trouble;
+        try {
+            switch (chosen) {
+            case mode::summary: status = inspect(files[i], vop_view::summary, 0, report); break;
+            case mode::pattern: status = inspect(files[i], vop_view::pattern, pattern, report); break;
+            case mode::all_patterns: status = inspect(files[i], vop_view::all_patterns, 0, report); break;
+            case mode::compare: status = compare(files[0], files[1], report); break;
+            }
+        } catch (const std::bad_alloc&) {
+            out.complain(files[i], "out of memory");
+        }
+        worst = std::max(worst, status);
+        // Without standard output there is nothing more to show.
+        if (report.output_lost()) break;
     }
-    if (first == "--patterns") {
-        if (!expect_operands(1)) return refuse("--patterns takes one file", out);
-        return inspect(rest[1], vop_view::all_patterns, 0, out);
-    }
-    if (first == "--compare") {
-        if (!expect_operands(2)) return refuse("--compare takes a VOR file and a VOP file", out);
-        return compare(rest[1], rest[2], out);
-    }
-    if (first.size() > 1 && first[0] == '-') return refuse("unknown option " + first, out);
-    if (rest.size() != 1) return refuse("one file at a time", out);
-    return inspect(first, vop_view::summary, 0, out);
+    return {worst};
 }
 
 }  // namespace vor2vop

@@ -8,15 +8,33 @@
 
 namespace vor2vop {
 
+// vopdump's exit statuses, as cmp and diff give theirs.
+namespace vopdump_status {
+inline constexpr int well_formed = 0;  // every file well formed, the songs the same, or --help / --version
+inline constexpr int problems = 1;     // a file has problems, or the songs differ
+inline constexpr int trouble = 2;      // a file that cannot be read, a usage error, memory, standard output
+}  // namespace vopdump_status
+
 inline constexpr const char* vopdump_usage_text =
-    "usage: vopdump FILE.VOP\n"
-    "       vopdump --pattern N FILE.VOP\n"
-    "       vopdump --patterns FILE.VOP\n"
+    "usage: vopdump FILE.VOP...\n"
+    "       vopdump --pattern N FILE.VOP...\n"
+    "       vopdump --patterns FILE.VOP...\n"
     "       vopdump --compare SONG.VOR SONG.VOP\n"
     "       vopdump --help | --version\n";
 
-// args[0] names the program. Returns the exit status: 0 for a well-formed
-// file (or the same song, or the usage, help or version text), 1 otherwise.
-int run_vopdump(std::span<const std::string> args, message_sink& out);
+// How a run ends: its status, and whether the program is to print
+// vopdump_usage_text on standard error (after a usage error, or without an
+// argument).
+struct vopdump_end {
+    int status = vopdump_status::well_formed;
+    bool usage_on_stderr = false;
+};
+
+// args[0] names the program. Options are parsed as getopt_long does
+// (anywhere among the files, "--" ending them, "--pattern=N" or "--pattern
+// N", unambiguous abbreviations of the long names); each file is reported in
+// turn, under a "==> NAME <==" heading when there are several, and the
+// status is the worst of them.
+vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

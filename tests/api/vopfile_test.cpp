@@ -21,9 +21,7 @@ using testing::scratch_dir;
 using testing::write_file;
 using bytes = std::vector<std::uint8_t>;
 
-run_result vopdump(std::vector<std::string> args) {
-    return testing::run_program(run_vopdump, "vopdump", std::move(args));
-}
+run_result vopdump(std::vector<std::string> args) { return testing::run_vopdump_as_program(std::move(args)); }
 
 // The small song of the vopdump tests, its conversion, and damaged copies of
 // that, each in a file of the scratch folder.

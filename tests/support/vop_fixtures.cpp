@@ -4,6 +4,7 @@
 
 #include "reader/load_song.hpp"
 #include "test_support.hpp"
+#include "vopdump/run_vopdump.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "writer/save_song.hpp"
 
@@ -58,6 +59,14 @@ std::unique_ptr<song> parsed(const std::vector<std::uint8_t>& vop) {
     std::string problem;
     EXPECT_EQ(parse_vop(vop, *s, problem), parse_ok) << problem;
     return s;
+}
+
+run_result run_vopdump_as_program(std::vector<std::string> args) {
+    recording_console console("vopdump");
+    args.insert(args.begin(), "vopdump");
+    const vopdump_end end = run_vopdump(args, console);
+    if (end.usage_on_stderr) console.err += vopdump_usage_text;
+    return {end.status, console.out, console.err};
 }
 
 }  // namespace vor2vop::testing

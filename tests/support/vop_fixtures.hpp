@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.hpp"
 #include "vor2vop/song.hpp"
 #include "vor_builder.hpp"
 
@@ -26,5 +27,9 @@ tools::vor_source small_source();
 
 // The song parse_vop reads from a VOP file; fails the test when it can't.
 std::unique_ptr<song> parsed(const std::vector<std::uint8_t>& vop);
+
+// vopdump in this process as its main runs it: the usage text follows on
+// standard error where the run asks for it.
+run_result run_vopdump_as_program(std::vector<std::string> args);
 
 }  // namespace vor2vop::testing

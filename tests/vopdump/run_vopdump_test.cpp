@@ -18,7 +18,7 @@ using testing::scratch_dir;
 using ::testing::StartsWith;
 using testing::write_file;
 
-run_result run(std::vector<std::string> args) { return testing::run_program(run_vopdump, "vopdump", std::move(args)); }
+run_result run(std::vector<std::string> args) { return testing::run_vopdump_as_program(std::move(args)); }
 
 class Vopdump : public ::testing::Test {
 protected:
@@ -173,46 +173,113 @@ TEST_F(Vopdump, WarningsLeaveTheFileWellFormed) {
     EXPECT_THAT(r.out, HasSubstr("order list     0  1 99 --\n"));
 }
 
+TEST_F(Vopdump, ParsesItsOptionsAsGetoptLongDoes) {
+    const run_result pattern = run({"--pattern", "1", vop_path()});
+    ASSERT_EQ(pattern.status, 0) << pattern.err;
+    const run_result all = run({"--patterns", vop_path()});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const run_result summary = run({vop_path()});
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--pattern=1", vop_path()}, pattern.out}, {{vop_path(), "--pattern", "1"}, pattern.out},
+        {{vop_path(), "--pattern=1"}, pattern.out}, {{"--patterns", vop_path()}, all.out},
+        {{vop_path(), "--patterns"}, all.out},      {{"--", vop_path()}, summary.out},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.err, "");
+    }
+    // An unambiguous abbreviation stands for the option.
+    const run_result compare = run({"--comp", vor_path(), vop_path()});
+    EXPECT_EQ(compare.status, 0);
+    EXPECT_EQ(compare.out, vor_path() + " and " + vop_path() + " hold the same song\n");
+    // After "--" a name beginning with '-' is a file.
+    const run_result dashed = run({"--", "-x.VOP"});
+    EXPECT_EQ(dashed.status, 2);
+    EXPECT_EQ(dashed.err, "vopdump: -x.VOP: cannot open: No such file or directory\n");
+}
+
+TEST_F(Vopdump, ReportsEachOfSeveralFilesUnderItsNameWithTheWorstStatus) {
+    write_file(dir_.file("COPY.VOP"), read_file(vop_path()));
+    std::vector<std::uint8_t> damaged = read_file(vop_path());
+    damaged[42] = 0;
+    write_file(dir_.file("DAMAGED.VOP"), damaged);
+    const std::string first = run({"--pattern", "0", vop_path()}).out;
+    const std::string copy = run({"--pattern", "0", dir_.file("COPY.VOP")}).out;
+    const std::string heading = "==> " + vop_path() + " <==\n";
+    const std::string copy_heading = "==> " + dir_.file("COPY.VOP") + " <==\n";
+
+    const run_result both = run({"--pattern", "0", vop_path(), dir_.file("COPY.VOP")});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, heading + first + "\n" + copy_heading + copy);
+
+    // A file with problems shows nothing under its name; the status is the worst.
+    const run_result problems = run({vop_path(), dir_.file("DAMAGED.VOP"), dir_.file("COPY.VOP")});
+    EXPECT_EQ(problems.status, 1);
+    EXPECT_EQ(problems.out, heading + run({vop_path()}).out + "\n" + copy_heading + run({dir_.file("COPY.VOP")}).out);
+    EXPECT_EQ(problems.err,
+              "vopdump: " + dir_.file("DAMAGED.VOP") + ": offset 42: header byte 42 is 0; it must be 64\n");
+
+    const run_result trouble = run({dir_.file("NONE.VOP"), dir_.file("DAMAGED.VOP"), vop_path()});
+    EXPECT_EQ(trouble.status, 2);
+    EXPECT_THAT(trouble.err, StartsWith("vopdump: " + dir_.file("NONE.VOP") + ": cannot open: "));
+}
+
 TEST_F(Vopdump, CommandLineMistakesAndHelp) {
-    const run_result usage = run({});
-    EXPECT_EQ(usage.status, 0);
-    EXPECT_EQ(usage.out, vopdump_usage_text);
+    const run_result bare = run({});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_EQ(bare.out, "");
+    EXPECT_EQ(bare.err, vopdump_usage_text);
 
     const run_result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
     EXPECT_THAT(help.out, HasSubstr("--compare SONG.VOR SONG.VOP"));
-    const run_result short_help = run({"-h"});
-    EXPECT_EQ(short_help.status, 0);
-    EXPECT_EQ(short_help.err, "");
-    EXPECT_EQ(short_help.out, help.out);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {vop_path(), "--help"}, {"--he"}}) {
+        const run_result r = run(args);
+        EXPECT_EQ(r.status, 0) << args.back();
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, help.out);
+    }
 
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("vopdump ", 0), 0u);
+    EXPECT_THAT(version.out, StartsWith(std::string("vopdump ") + VOR2VOP_PROJECT_VERSION + "\nCopyright (C) "));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> mistakes = {
-        {{"--frobnicate", "X.VOP"}, "vopdump: unknown option --frobnicate; see vopdump --help\n"},
-        {{"--pattern", "x", "X.VOP"},
-         "vopdump: --pattern takes a pattern number 0 to 63, not \"x\"; see vopdump --help\n"},
-        {{"--pattern", "1"}, "vopdump: --pattern takes a pattern number and a file; see vopdump --help\n"},
-        {{"--compare", "A.VOR"}, "vopdump: --compare takes a VOR file and a VOP file; see vopdump --help\n"},
-        {{"A.VOP", "B.VOP"}, "vopdump: one file at a time; see vopdump --help\n"},
-        {{"-h", "A.VOP"}, "vopdump: -h takes no operand; see vopdump --help\n"},
+        {{"--frobnicate", "X.VOP"}, "unknown option --frobnicate"},
+        {{"--frobnicate=3", "X.VOP"}, "unknown option --frobnicate"},
+        {{"-x", "X.VOP"}, "unknown option -x"},
+        {{"--pat", "1", "X.VOP"}, "ambiguous option --pat (--pattern or --patterns)"},
+        {{"--help=1"}, "option --help takes no value"},
+        {{"--pattern", "x", "X.VOP"}, "--pattern takes a pattern number 0 to 63, not x"},
+        {{"--pattern=a\nb", "X.VOP"}, "--pattern takes a pattern number 0 to 63, not 'a'$'\\n''b'"},
+        {{"X.VOP", "--pattern"}, "--pattern takes a pattern number 0 to 63"},
+        {{"--pattern", "1"}, "no file given"},
+        {{"--patterns", "--compare", "A.VOR", "B.VOP"}, "--patterns and --compare cannot be given together"},
+        {{"--compare", "A.VOR"}, "--compare takes a VOR file and a VOP file"},
+        {{"--compare", "A.VOR", "B.VOP", "C.VOP"}, "--compare takes a VOR file and a VOP file"},
     };
-    for (const auto& [args, err] : mistakes) {
+    for (const auto& [args, what] : mistakes) {
         const run_result r = run(args);
-        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.err, "vopdump: " + what + "\n" + vopdump_usage_text);
     }
 
     const run_result absent = run({dir_.file("NONE.VOP")});
-    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.status, 2);
     EXPECT_EQ(absent.err, "vopdump: " + dir_.file("NONE.VOP") + ": cannot open: No such file or directory\n");
     const run_result folder = run({dir_.path().string()});
-    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.status, 2);
     EXPECT_EQ(folder.err, "vopdump: " + dir_.path().string() + ": read error: Is a directory\n");
+    const run_result no_source = run({"--compare", dir_.file("NONE.VOR"), vop_path()});
+    EXPECT_EQ(no_source.status, 2);
+    EXPECT_EQ(no_source.err, "vopdump: " + dir_.file("NONE.VOR") + ": cannot open: No such file or directory\n");
 }
 
 }  // namespace
