@@ -1,8 +1,9 @@
-# Install rules. For users (component "programs", what the Debian package
-# holds): the two programs, their manual pages, the README and the example
-# song. For programmers (component "development"): the library with its
-# headers, a CMake package (find_package(vor2vop CONFIG)) with the helper that
-# converts songs in a consumer's build, and a pkg-config file.
+# Install rules. For users (component "programs", the Debian package
+# vor2vop): the two programs, their manual pages, the README and the example
+# song. For programmers (component "development", the Debian package
+# libvor2vop-dev): the library with its headers, a CMake package
+# (find_package(vor2vop CONFIG)) with the helper that converts songs in a
+# consumer's build, and a pkg-config file. And the licence.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -48,6 +49,9 @@ install(FILES ${PROJECT_BINARY_DIR}/vor2vop.pc
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+# The licence beside the documentation. The Debian packages carry the same
+# terms in their copyright files instead, so it is a component of its own.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES ${PROJECT_BINARY_DIR}/examples/MELODY.VOR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   COMPONENT programs)
 

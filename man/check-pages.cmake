@@ -1,7 +1,8 @@
-# Installs the project into a scratch prefix and checks the manual pages
-# there: the header line with the project's version and release date,
-# vor2vop.1 naming the example song where that prefix holds it, and, where
-# man is installed, no warning when rendered.
+# Checks the manual pages made in the build folder (BUILT_DIR), then installs
+# the project into a scratch prefix and checks the pages there: the header
+# line with the project's version and release date, the installed vor2vop.1
+# naming the example song where that prefix holds it, and, where man is
+# installed, no warning when rendered.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
@@ -9,19 +10,30 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${pr
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "install into ${prefix}: status ${status}, errors [${err}]")
 endif()
+if(NOT EXISTS "${prefix}/${DOCDIR}/LICENSE")
+  message(FATAL_ERROR "the licence was not installed beside the documentation, ${prefix}/${DOCDIR}")
+endif()
 find_program(MAN_PROGRAM man)
 find_program(GZIP_PROGRAM gzip)
 string(REPLACE "," ";" PAGES "${PAGES}")
+set(checked)
 foreach(page IN LISTS PAGES)
-  set(installed "${prefix}/${MANDIR}/man1/${page}")
-  if(EXISTS "${installed}.gz")
+  list(APPEND checked "${BUILT_DIR}/${page}" "${prefix}/${MANDIR}/man1/${page}")
+endforeach()
+foreach(installed IN LISTS checked)
+  get_filename_component(page "${installed}" NAME)
+  set(built FALSE)
+  if(installed STREQUAL "${BUILT_DIR}/${page}")
+    set(built TRUE)
+  endif()
+  if(NOT built AND EXISTS "${installed}.gz")
     set(installed "${installed}.gz")
     execute_process(COMMAND "${GZIP_PROGRAM}" -dc "${installed}" OUTPUT_VARIABLE text RESULT_VARIABLE status TIMEOUT 20)
   elseif(EXISTS "${installed}")
     file(READ "${installed}" text)
     set(status 0)
   else()
-    message(FATAL_ERROR "${page} was not installed under ${prefix}/${MANDIR}/man1")
+    message(FATAL_ERROR "${installed} is missing")
   endif()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "could not read ${installed}: ${status}")
@@ -33,7 +45,7 @@ foreach(page IN LISTS PAGES)
   if(at EQUAL -1)
     message(FATAL_ERROR "${page} lacks the header line ${header}")
   endif()
-  if(page STREQUAL "vor2vop.1")
+  if(page STREQUAL "vor2vop.1" AND NOT built)
     string(FIND "${text}" "${prefix}/${DOCDIR}/examples/MELODY.VOR" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${page} does not name ${prefix}/${DOCDIR}/examples/MELODY.VOR")
