@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
-#include "vopdump/run_vopdump.hpp"
-#include "vopfile/compare_songs.hpp"
 
 namespace vor2vop {
 namespace {
@@ -21,7 +20,15 @@ using testing::scratch_dir;
 using testing::write_file;
 using bytes = std::vector<std::uint8_t>;
 
-run_result vopdump(std::vector<std::string> args) { return testing::run_vopdump_as_program(std::move(args)); }
+// The real vopdump in a child process.
+run_result vopdump(std::vector<std::string> args) {
+    testing::program_start start;
+    start.args = {testing::vopdump_path()};
+    start.args.insert(start.args.end(), args.begin(), args.end());
+    const testing::program_result r = testing::run_to_end(start);
+    EXPECT_TRUE(r.end.exited) << "vopdump did not exit";
+    return {r.end.exit_code, r.out, r.err};
+}
 
 // The small song of the vopdump tests, its conversion, and damaged copies of
 // that, each in a file of the scratch folder.
@@ -118,8 +125,26 @@ TEST_F(ApiVopfile, ReadVopGivesTheSongTheSourceHoldsOrSaysWhyNot) {
     EXPECT_EQ(reading.problem, "");
     const auto loaded = testing::load_source(vor_);
     ASSERT_EQ(loaded.result, 0);
-    const song_differences d = compare_songs(*loaded.s, *reading.the_song, 5);
-    EXPECT_EQ(d.total, 0u) << (d.first.empty() ? "" : d.first[0]);
+    const song& want = *loaded.s;
+    const song& got = *reading.the_song;
+    EXPECT_EQ(got.tempo, want.tempo);
+    EXPECT_EQ(got.header, want.header);
+    for (std::size_t k = 0; k < order_capacity; ++k) EXPECT_EQ(got.orders[k].pattern, want.orders[k].pattern) << k;
+    for (std::size_t j = 0; j < pattern_capacity; ++j) {
+        EXPECT_TRUE(std::ranges::equal(got.packed_pattern(j), want.packed_pattern(j))) << "pattern " << j;
+    }
+    for (std::size_t i = 0; i < instrument_capacity; ++i) {
+        // A VOP file stores no record behind its last sample: such slots read
+        // back all zero, as empty slots.
+        if (got.instruments[i].type == 0) {
+            EXPECT_EQ(want.instruments[i].type, 0) << "instrument " << i;
+            continue;
+        }
+        instrument_record placed = want.instruments[i];
+        placed.data_para = got.instruments[i].data_para;  // each file places the sample where it lays it out
+        EXPECT_EQ(got.instruments[i], placed) << "instrument " << i;
+        EXPECT_TRUE(std::ranges::equal(got.sample(i), want.sample(i))) << "sample " << i;
+    }
 
     for (const std::string name : {"CUT.VOP", "EMPTY.VOP", "SMALL.VOR"}) {
         const vop_reading refused = read_vop(read_file(path(name)));
