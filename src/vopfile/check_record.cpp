@@ -68,8 +68,9 @@ void check_names_and_zeros(std::span<const std::uint8_t> in, const instrument_re
     const auto mismatch = std::mismatch(r.file_name.begin(), r.file_name.end(), r.sample_name.begin());
     if (mismatch.first != r.file_name.end()) {
         const auto k = static_cast<std::size_t>(mismatch.first - r.file_name.begin());
-        problems.error(record_at + record_file_name_at + k,
-                       name + ": byte " + std::to_string(k) + " of its file name differs from its sample name");
+        // The format allows it; a VOR song never gives it.
+        problems.warning(record_at + record_file_name_at + k,
+                         name + ": byte " + std::to_string(k) + " of its file name differs from its sample name");
     }
     for (const zero_bytes& zeros : record_zeros) {
         for (std::size_t k = zeros.begin; k < zeros.end; ++k) {
