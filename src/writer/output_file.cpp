@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 
 #include <time.h>
@@ -64,8 +65,18 @@ void output_file::fail(const char* action, int err) {
     failed_action_ = action;
 }
 
-bool output_file::create(const std::string& final_path) {
+bool output_file::refuse_existing() {
+    refused_existing_ = true;
+    fail("already exists", EEXIST);
+    return false;
+}
+
+bool output_file::create(const std::string& final_path, existing_output existing_rule) {
     final_path_ = final_path;
+    existing_ = existing_rule;
+    // A link, even one that leads nowhere, is something the rename would replace.
+    struct stat named {};
+    if (existing_ == existing_output::refuse && ::lstat(final_path.c_str(), &named) == 0) return refuse_existing();
     bool keep_mode = false;
     mode_t mode = 0;
     struct stat existing {};
@@ -197,16 +208,33 @@ bool output_file::commit() {
             return false;
         }
         armed_ = false;
-        if (::rename(temp_path_.c_str(), final_path_.c_str()) == 0) {
+        if (put_in_place()) {
             open_temporaries::release(*slot_);
             slot_ = nullptr;
             temp_path_.clear();
             return true;
         }
-        fail("cannot rename the finished file", errno);
+        if (errno == EEXIST && existing_ == existing_output::refuse) {
+            refuse_existing();
+        } else {
+            fail("cannot rename the finished file", errno);
+        }
     }
     discard();
     return false;
+}
+
+// Renames the temporary to the final name. When refusing an existing file,
+// the rename itself refuses one that appeared meanwhile (EEXIST); where the
+// file system lacks that rename, a hard link does the same, and the
+// temporary's name then goes.
+bool output_file::put_in_place() {
+    if (existing_ == existing_output::replace) return ::rename(temp_path_.c_str(), final_path_.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, final_path_.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temp_path_.c_str(), final_path_.c_str()) != 0) return false;
+    ::unlink(temp_path_.c_str());
+    return true;
 }
 
 void output_file::discard() {

@@ -14,6 +14,12 @@
 
 namespace vor2vop {
 
+// What creating an output does about a file that has the final name already.
+enum class existing_output {
+    replace,  // the finished file takes its place
+    refuse,   // nothing is written; also when one appears while writing
+};
+
 class output_file {
 public:
     output_file() = default;
@@ -22,10 +28,11 @@ public:
     ~output_file() { discard(); }
 
     // Creates the temporary file for final_path. False, with error() set, when
-    // final_path is a directory, exists but may not be written, or the
-    // temporary can't be created. A new file gets the permissions the umask
-    // leaves of 0666; a replaced one keeps its own.
-    [[nodiscard]] bool create(const std::string& final_path);
+    // final_path is a directory, exists but may not be written (or exists at
+    // all, when refusing: see refused_existing()), or the temporary can't be
+    // created. A new file gets the permissions the umask leaves of 0666; a
+    // replaced one keeps its own.
+    [[nodiscard]] bool create(const std::string& final_path, existing_output existing = existing_output::replace);
 
     // Writes the ranges one after another, in as few calls as the system
     // allows, resuming after short and interrupted writes. Does nothing once
@@ -40,6 +47,8 @@ public:
     void discard();
 
     bool failed() const { return error_ != 0; }
+    // The run failed only because the final name exists and was not to be replaced.
+    bool refused_existing() const { return refused_existing_; }
     // errno of the first failure, and what was being done.
     int error() const { return error_; }
     const std::string& failed_action() const { return failed_action_; }
@@ -52,12 +61,16 @@ public:
 private:
     void fail(const char* action, int err);
     bool create_temporary();
+    bool refuse_existing();
+    bool put_in_place();
 
     int fd_ = -1;
     std::string final_path_;
     std::string temp_path_;  // its characters stay put while the slot holds them
     open_temporaries::slot* slot_ = nullptr;
     bool armed_ = false;  // the handler may remove the temporary
+    existing_output existing_ = existing_output::replace;
+    bool refused_existing_ = false;
     int error_ = 0;
     std::string failed_action_;
     std::string leftover_;
