@@ -4,6 +4,7 @@
 // 16-bit fields are little-endian.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,7 @@ inline constexpr std::size_t vor_tempo_at = 32;
 inline constexpr std::size_t vor_pattern_count_at = 33;
 inline constexpr std::uint8_t vor_type = 2;     // the only type byte read
 inline constexpr std::uint8_t vor_version = 2;  // the only version byte read
+// The other header bytes (28, 31, 34 to 47) are never read; written as zero.
 
 // The instrument table: one entry per instrument, right behind the header.
 inline constexpr std::size_t vor_instrument_table_at = vor_header_bytes;
@@ -38,6 +40,11 @@ inline constexpr std::size_t vor_entry_volume_at = 22;
 inline constexpr std::size_t vor_entry_speed_at = 24;       // u16
 inline constexpr std::uint16_t vor_no_loop = 0xFFFF;        // as the loop end
 inline constexpr std::uint32_t vor_largest_field = 0xFFFF;  // the entry's numbers have 16 bits
+// Bytes 23 and 26 to 31 are never read, nor is any byte of an entry whose
+// length or data paragraph is 0: an empty entry is written as 32 zeros.
+
+// Sample data lies at a 16-bit data paragraph: it begins below this one.
+inline constexpr std::uint32_t vor_paragraph_limit = 0x10000;
 
 // The order list: one pattern number a byte.
 inline constexpr std::size_t vor_order_list_at =
@@ -62,11 +69,24 @@ inline constexpr int vor_volume_low_mask = 0x07;
 inline constexpr int vor_volume_high_shift = 1;
 inline constexpr int vor_volume_high_mask = 0xF8;
 inline constexpr int vor_command_mask = 0x0F;
-inline constexpr std::uint8_t vor_no_note = 254;  // read like the song's 255
+inline constexpr int vor_volume_high_bits = 0xF0;    // where b2 holds volume bits 6-3
+inline constexpr std::uint8_t vor_no_note = 254;     // read like the song's 255
+inline constexpr std::uint8_t vor_empty_note = 255;  // no note, as written
 inline constexpr std::uint8_t vor_no_volume = 65;
 inline constexpr std::uint8_t vor_largest_instrument = 31;
 inline constexpr std::uint8_t vor_largest_command = 15;
 inline constexpr std::uint8_t vor_largest_volume = 127;
+
+// The four bytes of a cell whose fields are within the limits above (the
+// volume 0 to 127, vor_no_volume for none).
+constexpr std::array<std::uint8_t, vor_cell_bytes> encode_vor_cell(std::uint8_t note, std::uint8_t instrument,
+                                                                   std::uint8_t volume, std::uint8_t command,
+                                                                   std::uint8_t info) {
+    return {note, static_cast<std::uint8_t>((instrument << vor_instrument_shift) | (volume & vor_volume_low_mask)),
+            static_cast<std::uint8_t>(((volume << vor_volume_high_shift) & vor_volume_high_bits) |
+                                      (command & vor_command_mask)),
+            info};
+}
 
 static_assert(vor_patterns_at == 1168, "the fixed part is 1168 bytes");
 static_assert(vor_pattern_bytes == 1024, "a pattern is 1024 bytes");

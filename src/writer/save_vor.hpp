@@ -1,0 +1,28 @@
+// Writing a song as a VOR file, its content composed beforehand
+// (vor_content.hpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vor2vop/messages.hpp"
+#include "vor2vop/song.hpp"
+#include "writer/output_file.hpp"
+#include "writer/vor_content.hpp"
+
+namespace vor2vop {
+
+// Places the samples of s behind content (which compose_vor_content gave for
+// s without a refusal) and writes the file to path, whole or not at all. A
+// song whose samples can't all be placed is refused before any file is
+// created, with a diagnostic naming path; so is an existing file at path when
+// existing says to refuse it. Returns save_ok or save_failed (save_song.hpp).
+[[nodiscard]] int save_vor(const song& s, vor_content& content, const std::string& path, existing_output existing,
+                           message_sink& out);
+
+// The same file's bytes, appended to bytes; name is the subject of a refusal.
+[[nodiscard]] int save_vor_to_bytes(const song& s, vor_content& content, const std::string& name, message_sink& out,
+                                    std::vector<std::uint8_t>& bytes);
+
+}  // namespace vor2vop
