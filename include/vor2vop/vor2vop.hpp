@@ -1,10 +1,11 @@
 // The vor2vop library: converting VOR songs into VOP files, from files or
-// from bytes, and reading VOP files back. Link vor2vop::vor2vop for the
-// conversion and vor2vop::vopfile for the rest.
+// from bytes, reading VOP files back and turning them into VOR songs again.
+// Link vor2vop::vor2vop for the conversion and vor2vop::vopfile for the rest.
 #pragma once
 
 #include "vor2vop/convert.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 #include "vor2vop/version.hpp"
+#include "vor2vop/vop2vor.hpp"
 #include "vor2vop/vopfile.hpp"

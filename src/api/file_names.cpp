@@ -10,13 +10,13 @@ std::size_t find_extension_dot(const std::string& name) {
     return dot;
 }
 
-std::string complete_source_name(const std::string& argument) {
-    return find_extension_dot(argument) == 0 ? argument + ".VOR" : argument;
+std::string with_default_extension(const std::string& argument, std::string_view extension) {
+    return find_extension_dot(argument) == 0 ? argument + std::string(extension) : argument;
 }
 
-std::string derive_output_name(const std::string& source_name) {
-    const std::size_t dot = find_extension_dot(source_name);
-    return (dot == 0 ? source_name : source_name.substr(0, dot)) + ".VOP";
+std::string with_extension(const std::string& name, std::string_view extension) {
+    const std::size_t dot = find_extension_dot(name);
+    return (dot == 0 ? name : name.substr(0, dot)) + std::string(extension);
 }
 
 }  // namespace vor2vop

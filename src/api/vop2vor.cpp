@@ -1,0 +1,144 @@
+// The way back, from a file to a file or from bytes to bytes: the loading
+// text; the strict check, the reading and the VOR content of the song; the
+// saving text; the placement of the samples and the write; the completion
+// text.
+#include "vor2vop/vop2vor.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "api/file_names.hpp"
+#include "format/vop_format.hpp"
+#include "reader/load_song.hpp"
+#include "reader/whole_file.hpp"
+#include "vor2vop/vopfile.hpp"
+#include "writer/save_song.hpp"
+#include "writer/save_vor.hpp"
+#include "writer/vor_content.hpp"
+#include "writer/write_output.hpp"
+
+namespace vor2vop {
+
+namespace {
+
+// One byte more than a VOP file can take, so that the check sees one that is longer.
+constexpr std::size_t read_limit = vop_max_file_bytes + 1;
+
+conversion_result ended(conversion_outcome outcome, bool written = false) {
+    return {outcome, outcome == conversion_outcome::load_error ? load_failed : load_ok, written};
+}
+
+// A VOP file read back, as a song and its VOR content.
+struct vor_song {
+    std::unique_ptr<song> the_song;
+    vor_content content;
+};
+
+// The first error of the check, with its offset, and how many more there are.
+void complain_of_damage(const std::vector<vop_problem>& problems, const std::string& name, message_sink& sink) {
+    std::size_t errors = 0;
+    const vop_problem* first = nullptr;
+    for (const vop_problem& p : problems) {
+        if (p.warning) continue;
+        if (errors++ == 0) first = &p;
+    }
+    std::string text = first->what;
+    if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more; vopdump lists them all)";
+    static_cast<void>(sink.deliver({message_kind::error, name, first->offset, text}));
+}
+
+// The song of a sound VOP file in its VOR form, or nothing after an error.
+// The changes the VOR form makes are warnings.
+std::optional<vor_song> read_back(std::span<const std::uint8_t> file, const std::string& name, message_sink& sink) {
+    const std::vector<vop_problem> problems = check_vop(file);
+    if (has_errors(problems)) {
+        complain_of_damage(problems, name, sink);
+        return std::nullopt;
+    }
+    vop_reading reading = read_vop(file);
+    if (!reading) {
+        sink.complain(name, reading.problem);
+        return std::nullopt;
+    }
+    vor_song back{std::move(reading.the_song), {}};
+    back.content = compose_vor_content(*back.the_song);
+    if (!back.content.refusal.empty()) {
+        sink.complain(name, back.content.refusal);
+        return std::nullopt;
+    }
+    for (const vor_change& change : back.content.changes) sink.warn(name, describe(change));
+    return back;
+}
+
+// The sequence both calls share around their own reading, check of the
+// output name and save.
+template <typename Read, typename Check, typename Save>
+conversion_result run(const std::string& source, const std::string& output, message_sink& sink, Read read,
+                      Check output_allowed, Save save) {
+    if (!sink.print("Loading " + source + "... ")) return ended(conversion_outcome::sink_error);
+    std::optional<vor_song> back = read();
+    if (!back) return ended(conversion_outcome::load_error);
+    if (!output_allowed()) return ended(conversion_outcome::save_error);
+    if (!sink.print("Saving " + output + "... ")) return ended(conversion_outcome::sink_error);
+    if (!save(*back)) return ended(conversion_outcome::save_error);
+    if (!sink.print("Done!\n")) return ended(conversion_outcome::sink_error, true);
+    return ended(conversion_outcome::converted, true);
+}
+
+}  // namespace
+
+std::string vop_source_name_for(std::string_view argument) {
+    return with_default_extension(std::string(argument), vop_extension);
+}
+
+std::string vor_output_name_for(std::string_view source_name) {
+    return with_extension(std::string(source_name), vor_extension);
+}
+
+conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
+                                  const vop_to_vor_options& options, message_sink& sink) {
+    const auto read = [&]() -> std::optional<vor_song> {
+        const auto bytes = read_whole_file(source_path, read_limit, sink);
+        if (!bytes) return std::nullopt;
+        return read_back(*bytes, source_path, sink);
+    };
+    const auto output_allowed = [&] {
+        std::error_code unknown;
+        if (std::filesystem::equivalent(source_path, output_path, unknown)) {
+            sink.complain(output_path, "refusing to overwrite the source with its own conversion");
+            return false;
+        }
+        // Asked before anything is written; the rename asks again.
+        struct stat named {};
+        if (!options.replace_existing && ::lstat(output_path.c_str(), &named) == 0) {
+            sink.complain(output_path, output_exists_text);
+            return false;
+        }
+        return true;
+    };
+    const auto save = [&](vor_song& back) {
+        const existing_output existing = options.replace_existing ? existing_output::replace : existing_output::refuse;
+        return save_vor(*back.the_song, back.content, output_path, existing, sink) == save_ok;
+    };
+    return run(source_path, output_path, sink, read, output_allowed, save);
+}
+
+vor_bytes_conversion vop_to_vor_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
+                                      message_sink& sink) {
+    vor_bytes_conversion converted;
+    const std::string name(display_name);
+    converted.output_name = vor_output_name_for(name);
+    const auto read = [&] { return read_back(source, name, sink); };
+    const auto save = [&](vor_song& back) {
+        return save_vor_to_bytes(*back.the_song, back.content, converted.output_name, sink, converted.vor) == save_ok;
+    };
+    converted.result = run(
+        name, converted.output_name, sink, read, [] { return true; }, save);
+    return converted;
+}
+
+}  // namespace vor2vop
