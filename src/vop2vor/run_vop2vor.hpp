@@ -1,0 +1,36 @@
+// One run of vop2vor, from the command line to the exit status.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "vor2vop/messages.hpp"
+
+namespace vor2vop {
+
+inline constexpr const char* vop2vor_usage_text = "VOP->VOR V1.0\nusage: VOP2VOR [-f] sourcefile[.VOP]\n";
+
+// What --help adds to the usage text.
+inline constexpr const char* vop2vor_help_text =
+    "\n"
+    "Turns one VOP file into a VOR song beside it, one that converts back to\n"
+    "the same VOP file.\n"
+    "When the name's last component has no extension, .VOP is appended; the\n"
+    "output takes the source name up to that extension, then .VOR\n"
+    "(songs/intro -> songs/intro.VOP -> songs/intro.VOR).\n"
+    "  -f, --force   replace an existing output (never the source itself)\n"
+    "  -h, --help    show this text\n"
+    "  --version     show the version\n"
+    "  --            end the options: the next argument is the source name\n"
+    "A record's sample name is the instrument's name; a file name that differs\n"
+    "is dropped with a warning.\n"
+    "Exit status: 0 after a conversion, this text or the version; 1 after any\n"
+    "failure; 2 for an unknown option.\n";
+
+// args[0] names the program. Options may stand anywhere before "--"; the
+// first operand is the source, the others are ignored with a warning. Returns
+// the exit status: 0 after the usage text, help, version or a conversion, 1
+// after a failure, 2 after an unknown option (one line on standard error).
+int run_vop2vor(std::span<const std::string> args, message_sink& out);
+
+}  // namespace vor2vop
