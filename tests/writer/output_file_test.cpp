@@ -154,5 +154,43 @@ TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     EXPECT_GT(std::filesystem::file_size(dir.file("KEPT.VOP")), 1u);
 }
 
+// Refusing an existing final name: one there at the start, and one that
+// appears while the temporary is written, which the rename itself refuses.
+TEST(OutputFileRefusing, AnExistingOrAppearingFinalNameIsLeftAsItIs) {
+    scratch_dir dir;
+    const std::string path = dir.file("SONG.VOR");
+    const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    const std::vector<std::uint8_t> ours = {'o', 'u', 'r', 's'};
+    const std::span<const std::uint8_t> range(ours);
+    write_file(path, theirs);
+    {
+        output_file file;
+        EXPECT_FALSE(file.create(path, existing_output::refuse));
+        EXPECT_TRUE(file.refused_existing());
+        EXPECT_EQ(file.error(), EEXIST);
+    }
+    std::filesystem::remove(path);
+    {
+        output_file file;
+        ASSERT_TRUE(file.create(path, existing_output::refuse));
+        EXPECT_TRUE(file.write(std::span(&range, 1)));
+        write_file(path, theirs);
+        EXPECT_FALSE(file.commit());
+        EXPECT_TRUE(file.refused_existing());
+        EXPECT_TRUE(file.leftover().empty());
+    }
+    EXPECT_EQ(read_file(path), theirs);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"SONG.VOR"});
+    std::filesystem::remove(path);
+    {
+        output_file file;
+        ASSERT_TRUE(file.create(path, existing_output::refuse));
+        EXPECT_TRUE(file.write(std::span(&range, 1)));
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(read_file(path), ours);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"SONG.VOR"});
+}
+
 }  // namespace
 }  // namespace vor2vop
