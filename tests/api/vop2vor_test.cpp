@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "largest_song.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "song_edits.hpp"
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"

@@ -92,6 +92,8 @@ std::string program_path() { return VOR2VOP_PROGRAM; }
 
 std::string vopdump_path() { return VOPDUMP_PROGRAM; }
 
+std::string vop2vor_program_path() { return VOP2VOR_PROGRAM; }
+
 started_program::started_program(const program_start& start) {
     std::vector<char*> argv;
     for (const std::string& arg : start.args) argv.push_back(const_cast<char*>(arg.c_str()));

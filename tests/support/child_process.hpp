@@ -34,6 +34,7 @@ child_end run_in_child(const std::function<int()>& body, int seconds = child_dea
 // The real programs, built beside the tests.
 std::string program_path();
 std::string vopdump_path();
+std::string vop2vor_program_path();
 
 // A descriptor of program_start that becomes a pipe, read by the test once
 // the program has ended (for the few lines a program prints).

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
-#include "io/console.hpp"
 #include "recording_console.hpp"
+#include "song/paragraph_alloc.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vor2vop/song.hpp"
 #include "writer/save_song.hpp"
