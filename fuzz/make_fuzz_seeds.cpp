@@ -234,6 +234,10 @@ int main(int argc, char** argv) {
         seeds = codec_packed_seeds();
     } else if (target == "vop_read") {
         seeds = vopdump_seeds(argv[2]);
+    } else if (target == "round_trip") {
+        // Songs to convert and come back, and VOP files to turn back.
+        seeds = convert_seeds();
+        for (seed& vop : vopdump_seeds(argv[2])) seeds.push_back(std::move(vop));
     } else {
         std::fprintf(stderr, "make_fuzz_seeds: %s: no seeds for this target\n", argv[1]);
         return 1;
