@@ -1,5 +1,5 @@
 # Install rules. For users (component "programs", the Debian package
-# vor2vop): the two programs, their manual pages, the README and the example
+# vor2vop): the programs, their manual pages, the README and the example
 # song. For programmers (component "development", the Debian package
 # libvor2vop-dev): the library with its headers, a CMake package
 # (find_package(vor2vop CONFIG)) with the helper that converts songs in a
@@ -9,7 +9,7 @@ include(CMakePackageConfigHelpers)
 
 set(VOR2VOP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vor2vop)
 
-install(TARGETS vor2vop vopdump EXPORT vor2vop_targets
+install(TARGETS vor2vop vopdump vop2vor EXPORT vor2vop_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(TARGETS vor2vop_core vor2vop_vopfile EXPORT vor2vop_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development

@@ -12,7 +12,7 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME vor2vop)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvor2vop-dev)
 set(CPACK_PACKAGE_NAME vor2vop)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
-  "converter of VOR music modules into VOP files, and their checker\n\
+  "converter of VOR music modules into VOP files and back, and their checker\n\
 vor2vop reads a song of a pattern-based music editor in the VOR format\n\
 (31 instruments, 128 order entries, patterns of 64 rows by 4 channels) and\n\
 writes it in the VOP format, a layout made for a player: every pattern is\n\
@@ -20,7 +20,10 @@ stored packed and every block begins on a 16-byte paragraph boundary.\n\
 \n\
 vopdump checks a VOP file strictly against that layout, shows the song it\n\
 holds (a summary, or its patterns as a tracker shows them), and compares it\n\
-with the VOR song it was converted from.")
+with the VOR song it was converted from.\n\
+\n\
+vop2vor turns a VOP file back into a VOR song that the editor opens and that\n\
+converts to the same VOP file.")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "library converting VOR music modules into VOP files - development files\n\
 The library under vor2vop: converting a VOR song into a VOP file, from a file\n\

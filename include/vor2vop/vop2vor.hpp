@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "vor2vop/convert.hpp"
+#include "vor2vop/export.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
@@ -29,10 +30,10 @@ namespace vor2vop {
 // The source name vop2vor reads for a command-line argument: ".VOP" is
 // appended when the name's last component has no '.' after its first
 // character.
-[[nodiscard]] std::string vop_source_name_for(std::string_view argument);
+[[nodiscard]] VOR2VOP_EXPORT std::string vop_source_name_for(std::string_view argument);
 
 // The output name for a source name: cut at that same '.', then ".VOR".
-[[nodiscard]] std::string vor_output_name_for(std::string_view source_name);
+[[nodiscard]] VOR2VOP_EXPORT std::string vor_output_name_for(std::string_view source_name);
 
 struct vop_to_vor_options {
     // An existing output is replaced; otherwise it is refused ("already
@@ -46,8 +47,8 @@ struct vop_to_vor_options {
 // whole or not at all, under a temporary name beside it until it is
 // complete; it never replaces the source. load_code is 0, or -1 after
 // load_error.
-conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
-                                  const vop_to_vor_options& options, message_sink& sink);
+VOR2VOP_EXPORT conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
+                                                 const vop_to_vor_options& options, message_sink& sink);
 
 struct [[nodiscard]] vor_bytes_conversion {
     conversion_result result;
@@ -58,7 +59,7 @@ struct [[nodiscard]] vor_bytes_conversion {
 // The same over a VOP file held in memory, touching no file: the messages
 // are vop2vor's for a source named display_name, and vor holds every byte it
 // would write.
-vor_bytes_conversion vop_to_vor_bytes(std::span<const std::uint8_t> source, std::string_view display_name,
-                                      message_sink& sink);
+VOR2VOP_EXPORT vor_bytes_conversion vop_to_vor_bytes(std::span<const std::uint8_t> source,
+                                                     std::string_view display_name, message_sink& sink);
 
 }  // namespace vor2vop
