@@ -8,17 +8,18 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 #include "api/file_names.hpp"
 #include "format/vop_format.hpp"
 #include "reader/load_song.hpp"
 #include "reader/whole_file.hpp"
+#include "vopfile/parse_vop.hpp"
 #include "vor2vop/vopfile.hpp"
 #include "writer/save_song.hpp"
 #include "writer/save_vor.hpp"
 #include "writer/vor_content.hpp"
+#include "writer/vor_placement.hpp"
 #include "writer/write_output.hpp"
 
 namespace vor2vop {
@@ -32,10 +33,13 @@ conversion_result ended(conversion_outcome outcome, bool written = false) {
     return {outcome, outcome == conversion_outcome::load_error ? load_failed : load_ok, written};
 }
 
-// A VOP file read back, as a song and its VOR content.
+// A VOP file read back: the song and its VOR content, the samples as views
+// of the file's bytes, and those bytes where the call read them itself.
 struct vor_song {
-    std::unique_ptr<song> the_song;
+    std::unique_ptr<file_in_memory> file;
+    std::unique_ptr<song> the_song = std::make_unique<song>();
     vor_content content;
+    vor_samples samples;
 };
 
 // The first error of the check, with its offset, and how many more there are.
@@ -53,24 +57,35 @@ void complain_of_damage(const std::vector<vop_problem>& problems, const std::str
 
 // The song of a sound VOP file in its VOR form, or nothing after an error.
 // The changes the VOR form makes are warnings.
-std::optional<vor_song> read_back(std::span<const std::uint8_t> file, const std::string& name, message_sink& sink) {
+std::unique_ptr<vor_song> read_back(std::unique_ptr<vor_song> back, std::span<const std::uint8_t> file,
+                                    const std::string& name, message_sink& sink) {
     const std::vector<vop_problem> problems = check_vop(file);
     if (has_errors(problems)) {
         complain_of_damage(problems, name, sink);
-        return std::nullopt;
+        return nullptr;
     }
-    vop_reading reading = read_vop(file);
-    if (!reading) {
-        sink.complain(name, reading.problem);
-        return std::nullopt;
+    std::string problem;
+    if (parse_vop(file, *back->the_song, problem, sample_copies::left_out) != parse_ok) {
+        sink.complain(name, problem);
+        return nullptr;
     }
-    vor_song back{std::move(reading.the_song), {}};
-    back.content = compose_vor_content(*back.the_song);
-    if (!back.content.refusal.empty()) {
-        sink.complain(name, back.content.refusal);
-        return std::nullopt;
+    back->content = compose_vor_content(*back->the_song);
+    if (!back->content.refusal.empty()) {
+        sink.complain(name, back->content.refusal);
+        return nullptr;
     }
-    for (const vor_change& change : back.content.changes) sink.warn(name, describe(change));
+    for (std::size_t slot = 0; slot < vor_instrument_count; ++slot) {
+        const instrument_record& r = back->the_song->instruments[slot];
+        if (r.type != 1) continue;
+        const std::size_t at = byte_of(r.data_para);
+        if (at > file.size() || r.length > file.size() - at) {
+            sink.complain(name,
+                          "the sample of instrument " + std::to_string(slot + 1) + " runs past the end of the file");
+            return nullptr;
+        }
+        back->samples[slot] = file.subspan(at, r.length);
+    }
+    for (const vor_change& change : back->content.changes) sink.warn(name, describe(change));
     return back;
 }
 
@@ -80,7 +95,7 @@ template <typename Read, typename Check, typename Save>
 conversion_result run(const std::string& source, const std::string& output, message_sink& sink, Read read,
                       Check output_allowed, Save save) {
     if (!sink.print("Loading " + source + "... ")) return ended(conversion_outcome::sink_error);
-    std::optional<vor_song> back = read();
+    const std::unique_ptr<vor_song> back = read();
     if (!back) return ended(conversion_outcome::load_error);
     if (!output_allowed()) return ended(conversion_outcome::save_error);
     if (!sink.print("Saving " + output + "... ")) return ended(conversion_outcome::sink_error);
@@ -101,10 +116,12 @@ std::string vor_output_name_for(std::string_view source_name) {
 
 conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                   const vop_to_vor_options& options, message_sink& sink) {
-    const auto read = [&]() -> std::optional<vor_song> {
-        const auto bytes = read_whole_file(source_path, read_limit, sink);
-        if (!bytes) return std::nullopt;
-        return read_back(*bytes, source_path, sink);
+    const auto read = [&]() -> std::unique_ptr<vor_song> {
+        auto back = std::make_unique<vor_song>();
+        back->file = read_whole_file(source_path, read_limit, sink);
+        if (!back->file) return nullptr;
+        const std::span<const std::uint8_t> bytes = back->file->bytes();
+        return read_back(std::move(back), bytes, source_path, sink);
     };
     const auto output_allowed = [&] {
         std::error_code unknown;
@@ -122,7 +139,7 @@ conversion_result vop_to_vor_file(const std::string& source_path, const std::str
     };
     const auto save = [&](vor_song& back) {
         const existing_output existing = options.replace_existing ? existing_output::replace : existing_output::refuse;
-        return save_vor(*back.the_song, back.content, output_path, existing, sink) == save_ok;
+        return save_vor(back.samples, back.content, output_path, existing, sink) == save_ok;
     };
     return run(source_path, output_path, sink, read, output_allowed, save);
 }
@@ -132,9 +149,9 @@ vor_bytes_conversion vop_to_vor_bytes(std::span<const std::uint8_t> source, std:
     vor_bytes_conversion converted;
     const std::string name(display_name);
     converted.output_name = vor_output_name_for(name);
-    const auto read = [&] { return read_back(source, name, sink); };
+    const auto read = [&] { return read_back(std::make_unique<vor_song>(), source, name, sink); };
     const auto save = [&](vor_song& back) {
-        return save_vor_to_bytes(*back.the_song, back.content, converted.output_name, sink, converted.vor) == save_ok;
+        return save_vor_to_bytes(back.samples, back.content, converted.output_name, sink, converted.vor) == save_ok;
     };
     converted.result = run(
         name, converted.output_name, sink, read, [] { return true; }, save);

@@ -2,30 +2,43 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 #include "io/system_error_text.hpp"
 #include "reader/positional_source.hpp"
 
 namespace vor2vop {
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path, std::size_t limit,
-                                                         message_sink& out) {
+std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out) {
     positional_source file;
     if (!file.open(path)) {
         out.complain(path, file.file().not_regular() ? std::string(not_a_regular_file)
                                                      : "cannot open: " + system_error_text(file.file().error()));
-        return std::nullopt;
+        return nullptr;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), limit)));
+    const std::uint64_t largest = std::min<std::uint64_t>(limit, std::numeric_limits<std::int32_t>::max() - 1);
+    const auto size = static_cast<std::int32_t>(std::min<std::uint64_t>(file.size(), largest));
+    auto in_memory = std::make_unique<file_in_memory>();
+    // Its pages brought in at once: far cheaper than a fault per page as the read fills them.
+    in_memory->region.reserve(paragraph_capacity(static_cast<std::size_t>(size)));
+    {
+        const active_region from_region{&in_memory->region};
+        in_memory->buffer = alloc_paragraphs(size);
+    }
+    if (!in_memory->buffer) {
+        out.complain(path, "out of memory for the " + std::to_string(size) + " bytes of the file");
+        return nullptr;
+    }
     errno = 0;
-    const std::int64_t got = file.read_at(0, bytes);
+    const std::int64_t got = file.read_at(0, in_memory->buffer.span().first(static_cast<std::size_t>(size)));
     if (got < 0) {
         out.complain(path, "read error: " + system_error_text(errno != 0 ? errno : EIO));
-        return std::nullopt;
+        return nullptr;
     }
     // A file cut short since it was opened is read as it is now.
-    bytes.resize(static_cast<std::size_t>(got));
-    return bytes;
+    in_memory->size = static_cast<std::size_t>(got);
+    return in_memory;
 }
 
 }  // namespace vor2vop

@@ -122,7 +122,7 @@ bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::s
     return byte_of(para) >= file_size;
 }
 
-int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem) {
+int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples) {
     if (file.size() < vop_header_bytes) {
         problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
                   std::to_string(vop_header_bytes) + "-byte header";
@@ -140,7 +140,11 @@ int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem)
 
     parse_problem failed = parse_orders(file, h, s);
     if (!failed) failed = parse_records(file, h, s);
-    if (!failed) failed = parse_samples(file, h, s);
+    if (!failed && samples == sample_copies::made) {
+        // The samples' buffers cut from one block whose pages come in at once.
+        const active_region sample_memory = reserve_sample_memory(s);
+        failed = parse_samples(file, h, s);
+    }
     if (!failed) failed = parse_patterns(file, h, s);
     if (!failed) return parse_ok;
     problem = std::move(*failed);

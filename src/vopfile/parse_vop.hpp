@@ -23,7 +23,12 @@ inline constexpr int parse_failed = 1;
 // table or block does not fit, returns parse_failed with the reason in
 // problem (s may then be partly filled). It does not judge the layout: that
 // is check_vop's work.
-[[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem);
+//
+// With samples left out, the records say where each sample lies in file and
+// no sample is copied: for callers that read them from file themselves.
+enum class sample_copies { made, left_out };
+[[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
+                            sample_copies samples = sample_copies::made);
 
 // Whether pattern block j of a file is empty: its paragraph is where the next
 // block begins (the next pattern block, else the first sample block, else the

@@ -7,22 +7,23 @@
 #include <vector>
 
 #include "vor2vop/messages.hpp"
-#include "vor2vop/song.hpp"
 #include "writer/output_file.hpp"
 #include "writer/vor_content.hpp"
+#include "writer/vor_placement.hpp"
 
 namespace vor2vop {
 
-// Places the samples of s behind content (which compose_vor_content gave for
-// s without a refusal) and writes the file to path, whole or not at all. A
-// song whose samples can't all be placed is refused before any file is
-// created, with a diagnostic naming path; so is an existing file at path when
-// existing says to refuse it. Returns save_ok or save_failed (save_song.hpp).
-[[nodiscard]] int save_vor(const song& s, vor_content& content, const std::string& path, existing_output existing,
-                           message_sink& out);
+// Places the samples behind content (which compose_vor_content gave without
+// a refusal, for the song whose samples they are) and writes the file to
+// path, whole or not at all. Samples that can't all be placed are refused
+// before any file is created, with a diagnostic naming path; so is an
+// existing file at path when existing says to refuse it. Returns save_ok or
+// save_failed (save_song.hpp).
+[[nodiscard]] int save_vor(const vor_samples& samples, vor_content& content, const std::string& path,
+                           existing_output existing, message_sink& out);
 
 // The same file's bytes, appended to bytes; name is the subject of a refusal.
-[[nodiscard]] int save_vor_to_bytes(const song& s, vor_content& content, const std::string& name, message_sink& out,
-                                    std::vector<std::uint8_t>& bytes);
+[[nodiscard]] int save_vor_to_bytes(const vor_samples& samples, vor_content& content, const std::string& name,
+                                    message_sink& out, std::vector<std::uint8_t>& bytes);
 
 }  // namespace vor2vop

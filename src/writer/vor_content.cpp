@@ -1,8 +1,11 @@
 #include "writer/vor_content.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "codec/packed_pattern.hpp"
 #include "format/little_endian.hpp"
@@ -134,18 +137,32 @@ void put_cell(composer& c, std::span<std::uint8_t> out, const cell& in, std::siz
     std::copy(bytes.begin(), bytes.end(), out.begin());
 }
 
-void put_pattern(composer& c, std::span<std::uint8_t> out, const cell_grid& grid, std::size_t pattern) {
+// The first cell of channels 4 to 31 that holds something, in row order.
+std::optional<std::pair<std::size_t, std::size_t>> event_beyond_vor_channels(const cell_grid& grid) {
+    // The channels lie one after another: one comparison settles the usual case.
+    const std::size_t first = grid_index(vor_channels, 0);
+    if (std::memcmp(&grid[first], &empty_pattern_grid[first], (grid.size() - first) * sizeof(cell)) == 0) {
+        return std::nullopt;
+    }
     for (std::size_t row = 0; row < vor_rows; ++row) {
-        for (std::size_t channel = 0; channel < grid_channels; ++channel) {
-            const cell& in = grid[grid_index(channel, row)];
-            if (channel >= vor_channels) {
-                if (in == empty_cell) continue;
-                c.refuse(cell_place(pattern, row, channel) + ": an event in channel " + std::to_string(channel) +
-                         "; a VOR song has channels 0 to " + std::to_string(vor_channels - 1));
-                return;
-            }
-            put_cell(c, out.subspan((row * vor_channels + channel) * vor_cell_bytes, vor_cell_bytes), in, pattern, row,
-                     channel);
+        for (std::size_t channel = vor_channels; channel < grid_channels; ++channel) {
+            if (grid[grid_index(channel, row)] != empty_cell) return std::pair{row, channel};
+        }
+    }
+    return std::nullopt;
+}
+
+void put_pattern(composer& c, std::span<std::uint8_t> out, const cell_grid& grid, std::size_t pattern) {
+    if (const auto beyond = event_beyond_vor_channels(grid)) {
+        const auto [row, channel] = *beyond;
+        c.refuse(cell_place(pattern, row, channel) + ": an event in channel " + std::to_string(channel) +
+                 "; a VOR song has channels 0 to " + std::to_string(vor_channels - 1));
+        return;
+    }
+    for (std::size_t row = 0; row < vor_rows; ++row) {
+        for (std::size_t channel = 0; channel < vor_channels; ++channel) {
+            put_cell(c, out.subspan((row * vor_channels + channel) * vor_cell_bytes, vor_cell_bytes),
+                     grid[grid_index(channel, row)], pattern, row, channel);
             if (c.refused()) return;
         }
     }

@@ -12,24 +12,23 @@ namespace {
 constexpr std::array<std::uint8_t, paragraph_bytes> filler{};
 
 // An earlier slot with a sample of the same bytes, if any.
-std::optional<std::size_t> same_sample_before(const song& s, std::size_t slot) {
-    const std::span<const std::uint8_t> bytes = s.sample(slot);
+std::optional<std::size_t> same_sample_before(const vor_samples& samples, std::size_t slot) {
+    const std::span<const std::uint8_t> bytes = samples[slot];
     for (std::size_t k = 0; k < slot; ++k) {
-        if (s.instruments[k].type != 1) continue;
-        const std::span<const std::uint8_t> earlier = s.sample(k);
-        if (std::equal(bytes.begin(), bytes.end(), earlier.begin(), earlier.end())) return k;
+        const std::span<const std::uint8_t> earlier = samples[k];
+        if (!earlier.empty() && std::equal(bytes.begin(), bytes.end(), earlier.begin(), earlier.end())) return k;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-vor_placement place_vor_samples(const song& s, std::size_t samples_at) {
+vor_placement place_vor_samples(const vor_samples& samples, std::size_t samples_at) {
     vor_placement p;
     std::size_t at = samples_at;
     for (std::size_t slot = 0; slot < vor_instrument_count; ++slot) {
-        if (s.instruments[slot].type != 1) continue;
-        if (const auto earlier = same_sample_before(s, slot)) {
+        if (samples[slot].empty()) continue;
+        if (const auto earlier = same_sample_before(samples, slot)) {
             p.data_paras[slot] = p.data_paras[*earlier];
             continue;
         }
@@ -43,13 +42,13 @@ vor_placement place_vor_samples(const song& s, std::size_t samples_at) {
         }
         p.data_paras[slot] = static_cast<std::uint16_t>(para);
         p.blocks.push_back(slot);
-        at = byte_of(static_cast<std::uint32_t>(para)) + s.sample(slot).size();
+        at = byte_of(static_cast<std::uint32_t>(para)) + samples[slot].size();
     }
     p.file_bytes = at;
     return p;
 }
 
-std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const song& s,
+std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const vor_samples& samples,
                                                       const vor_placement& placement) {
     const std::span<std::uint8_t> entries = std::span(front).subspan(vor_instrument_table_at);
     for (std::size_t slot = 0; slot < vor_instrument_count; ++slot) {
@@ -63,8 +62,8 @@ std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>&
     for (const std::size_t slot : placement.blocks) {
         const std::size_t begin = byte_of(placement.data_paras[slot]);
         if (begin > at) ranges.emplace_back(std::span(filler).first(begin - at));
-        ranges.push_back(s.sample(slot));
-        at = begin + s.sample(slot).size();
+        ranges.push_back(samples[slot]);
+        at = begin + samples[slot].size();
     }
     return ranges;
 }

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "format/vor_format.hpp"
-#include "vor2vop/song.hpp"
+#include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
+
+// The sample of each slot that has one; empty for the others.
+using vor_samples = std::array<std::span<const std::uint8_t>, vor_instrument_count>;
 
 struct vor_placement {
     std::array<std::uint16_t, vor_instrument_count> data_paras{};  // 0 for a slot without a sample
@@ -24,13 +27,13 @@ struct vor_placement {
     std::string refusal;
 };
 
-// The samples of slots 0 to 30 of type 1, placed from byte samples_at on.
-vor_placement place_vor_samples(const song& s, std::size_t samples_at);
+// The samples, placed from byte samples_at on.
+vor_placement place_vor_samples(const vor_samples& samples, std::size_t samples_at);
 
 // The whole file: front (the fixed part and the patterns) with the data
 // paragraphs filled in, then each block behind the zero filler before it.
-// The ranges point into front, into the song and into static zeros.
-std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const song& s,
+// The ranges point into front, into the samples and into static zeros.
+std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const vor_samples& samples,
                                                       const vor_placement& placement);
 
 }  // namespace vor2vop
