@@ -4,16 +4,10 @@
 #include <span>
 #include <string>
 
+#include "driver/program_run.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
-
-// vor2vop's exit statuses.
-namespace conversion_status {
-inline constexpr int ok = 0;           // converted, or the usage, help or version text shown
-inline constexpr int failed = 1;       // the conversion failed, or standard output could not be written
-inline constexpr int usage_error = 2;  // an unknown option; nothing was opened
-}  // namespace conversion_status
 
 inline constexpr const char* usage_text = "VOR->VOP V1.0\nusage: VOR2VOP sourcefile[.VOR]\n";
 

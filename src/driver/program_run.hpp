@@ -1,20 +1,27 @@
 // What the two converting programs share around their work: the exit
-// statuses, printing a text, and saying which arguments go unused.
+// statuses, printing a text, refusing a command line, and saying which
+// arguments go unused.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
-inline constexpr int exit_ok = 0;
-inline constexpr int exit_failure = 1;
-inline constexpr int exit_usage = 2;  // the command line asks for something the program does not do
+namespace conversion_status {
+inline constexpr int ok = 0;           // converted, or the usage, help or version text shown
+inline constexpr int failed = 1;       // the conversion failed, or standard output could not be written
+inline constexpr int usage_error = 2;  // an unknown option; nothing was opened
+}  // namespace conversion_status
 
-// Prints text on standard output: exit_ok, or exit_failure when it can't.
+// Prints text on standard output: ok, or failed when it can't.
 int print_text(message_sink& out, const std::string& text);
+
+// "PROGRAM: WHAT; see PROGRAM --help" on standard error: usage_error.
+int refuse_command_line(message_sink& out, std::string_view program, const std::string& what);
 
 // Says which arguments after the source go unused: one run converts one song.
 void warn_of_ignored(std::span<const std::string> ignored, message_sink& out);

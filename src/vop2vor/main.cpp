@@ -1,7 +1,10 @@
 // vop2vor: turns a VOP file back into a VOR song beside it.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include "driver/program_run.hpp"
 #include "driver/signals.hpp"
 #include "driver/stdio_sink.hpp"
 #include "vop2vor/run_vop2vor.hpp"
@@ -9,6 +12,9 @@
 int main(int argc, char** argv) {
     vor2vop::install_signal_handling();
     const std::vector<std::string> args(argv, argv + argc);
-    vor2vop::stdio_sink sink("vop2vor");
-    return vor2vop::run_vop2vor(args, sink);
+    vor2vop::conversion_sink sink("vop2vor", ::isatty(STDOUT_FILENO) == 1);
+    const int status = vor2vop::run_vop2vor(args, sink);
+    // A lost standard output fails a run that had not failed already.
+    if (!sink.finish() && status == vor2vop::conversion_status::ok) return vor2vop::conversion_status::failed;
+    return status;
 }

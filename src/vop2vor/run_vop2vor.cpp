@@ -5,7 +5,8 @@
 #include <getopt.h>
 
 #include "driver/program_run.hpp"
-#include "vor2vop/version.hpp"
+#include "io/quoted_name.hpp"
+#include "io/version_text.hpp"
 #include "vor2vop/vop2vor.hpp"
 
 namespace vor2vop {
@@ -60,19 +61,21 @@ command_line parse(std::span<const std::string> args) {
 
 int run_vop2vor(std::span<const std::string> args, message_sink& out) {
     const command_line line = parse(args);
-    if (!line.unknown.empty()) {
-        out.complain("", "unknown option '" + line.unknown + "'; see vop2vor --help");
-        return exit_usage;
-    }
+    if (!line.unknown.empty())
+        return refuse_command_line(out, "vop2vor", "unknown option " + quoted_name(line.unknown));
     if (line.help) return print_text(out, std::string(vop2vor_usage_text) + vop2vor_help_text);
-    if (line.version) return print_text(out, std::string("vop2vor ") + version + "\n");
+    if (line.version) return print_text(out, version_text("vop2vor"));
     if (line.operands.empty()) return print_text(out, vop2vor_usage_text);
+    if (line.operands.front() == "-") {
+        // The conventional name of standard input, which has no folder to write beside.
+        return refuse_command_line(out, "vop2vor", "- is not a source: standard input cannot be converted");
+    }
 
     warn_of_ignored(std::span(line.operands).subspan(1), out);
     const std::string source = vop_source_name_for(line.operands.front());
     const conversion_result result =
         vop_to_vor_file(source, vor_output_name_for(source), {.replace_existing = line.force}, out);
-    return result.converted() ? exit_ok : exit_failure;
+    return result.converted() ? conversion_status::ok : conversion_status::failed;
 }
 
 }  // namespace vor2vop

@@ -24,13 +24,14 @@ inline constexpr const char* vop2vor_help_text =
     "  --            end the options: the next argument is the source name\n"
     "A record's sample name is the instrument's name; a file name that differs\n"
     "is dropped with a warning.\n"
-    "Exit status: 0 after a conversion, this text or the version; 1 after any\n"
-    "failure; 2 for an unknown option.\n";
+    "Exit status: 0 after a conversion, this text or the version; 1 after a\n"
+    "failure, also of standard output; 2 for an unknown option.\n";
 
 // args[0] names the program. Options may stand anywhere before "--"; the
 // first operand is the source, the others are ignored with a warning. Returns
 // the exit status: 0 after the usage text, help, version or a conversion, 1
-// after a failure, 2 after an unknown option (one line on standard error).
+// after a failure, 2 after an unknown option or "-" (one line on standard
+// error).
 int run_vop2vor(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

@@ -1,7 +1,7 @@
 // vop2vor's command line, and the real program under real faults: a
 // file-size limit, a standard output that fails, a source that is not a
-// regular file, an output that appears while it waits, and signals at a
-// pause and at random moments. Each real run is a child process with a
+// regular file, an output that appears while it waits at a stopped
+// terminal, and signals at that pause and at random moments. Each real run is a child process with a
 // deadline.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <time.h>
 
+#include "io/version_text.hpp"
 #include "largest_song.hpp"
 #include "test_support.hpp"
 #include "vop2vor/run_vop2vor.hpp"
@@ -70,7 +71,7 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
 
     const std::string usage = vop2vor_usage_text;
     const std::string help = usage + vop2vor_help_text;
-    const std::string version = std::string("vop2vor ") + VOR2VOP_PROJECT_VERSION + "\n";
+    const std::string version = version_text("vop2vor");
     const std::string converted = "Loading SONG.VOP... Saving SONG.VOR... Done!\n";
     const std::string exists = "vop2vor: SONG.VOR: already exists; use --force to replace it\n";
     const struct {
@@ -84,8 +85,8 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
         {{"--help"}, false, 0, help, "", false},
         {{"-h", "SONG"}, false, 0, help, "", false},
         {{"--version"}, false, 0, version, "", false},
-        {{"--bogus", "SONG"}, false, 2, "", "vop2vor: unknown option '--bogus'; see vop2vor --help\n", false},
-        {{"SONG", "-x"}, false, 2, "", "vop2vor: unknown option '-x'; see vop2vor --help\n", false},
+        {{"--bogus", "SONG"}, false, 2, "", "vop2vor: unknown option --bogus; see vop2vor --help\n", false},
+        {{"SONG", "-x"}, false, 2, "", "vop2vor: unknown option -x; see vop2vor --help\n", false},
         {{"SONG"}, false, 0, converted, "", true},
         {{"SONG"}, true, 1, "Loading SONG.VOP... ", exists, false},
         {{"SONG.VOP", "-f"}, true, 0, converted, "", true},
@@ -97,6 +98,12 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
          "vop2vor: warning: ignoring 2 arguments after the source (other more): one run converts one song\n",
          true},
         {{"--", "-f"}, false, 0, "Loading -f.VOP... Saving -f.VOR... Done!\n", "", false},
+        {{"-"},
+         false,
+         2,
+         "",
+         "vop2vor: - is not a source: standard input cannot be converted; see vop2vor --help\n",
+         false},
         {{"MISSING"},
          false,
          1,
@@ -192,40 +199,33 @@ TEST_F(Vop2vorProgram, AFileSizeLimitIsAWriteErrorAndTheEarlierOutputStays) {
     }
 }
 
-TEST_F(Vop2vorProgram, AStandardOutputThatFailsEndsTheRunWithAWriteError) {
-    const struct {
-        const char* name;
-        std::size_t room;  // what fits into the pipe before it is closed; 0 with no pipe: /dev/full
-        const char* error;
-        bool replaced;
-    } cases[] = {
-        {"full device at Loading", 0, "No space left on device", false},
-        {"pipe closed at Saving", loading.size(), "Broken pipe", false},
-        {"pipe closed at Done!", loading.size() + saving.size(), "Broken pipe", true},
-    };
-    for (const auto& c : cases) {
+TEST_F(Vop2vorProgram, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheConversion) {
+    for (const bool full_device : {true, false}) {
+        const std::string name = full_device ? "full device" : "closed pipe";
         write_file(dir_.file("SONG.VOR"), old_output);
         program_start start = run();
         program_result r;
-        if (c.room == 0) {
+        if (full_device) {
             const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
             ASSERT_GE(full, 0) << "no /dev/full";
             start.stdout_fd = full;
             r = testing::run_to_end(start);
             ::close(full);
         } else {
-            narrow_pipe pipe(c.room);
+            narrow_pipe pipe(4096);
+            pipe.close_read_end();
             start.stdout_fd = pipe.write_end();
             started_program program(start);
             pipe.close_write_end();
-            ASSERT_TRUE(pipe.wait_until_holding(pipe.capacity())) << c.name;
-            pipe.close_read_end();
             r = program.wait();
         }
-        EXPECT_TRUE(r.end.exited && r.end.exit_code == 1) << c.name << ": " << r.err;
-        EXPECT_EQ(r.err, std::string("vop2vor: standard output: write error: ") + c.error + "\n") << c.name;
-        expect_old_or_new(c.name, c.replaced);
-        EXPECT_EQ(read_file(dir_.file("SONG.VOR")) == expected_, c.replaced) << c.name;
+        // The texts go out in one write at the end, once the output is in place.
+        EXPECT_TRUE(r.end.exited && r.end.exit_code == 1) << name << ": " << r.err;
+        EXPECT_EQ(r.err, std::string("vop2vor: standard output: write error: ") +
+                             (full_device ? "No space left on device" : "Broken pipe") + "\n")
+            << name;
+        expect_old_or_new(name, true);
+        EXPECT_EQ(read_file(dir_.file("SONG.VOR")), expected_) << name;
     }
 }
 
@@ -243,17 +243,17 @@ TEST_F(Vop2vorProgram, ASourceThatIsNotARegularFileIsRefusedAtOnce) {
 
 TEST_F(Vop2vorProgram, AnOutputThatAppearsWhileItWaitsIsNotReplaced) {
     fs::remove(dir_.file("SONG.VOR"));
-    narrow_pipe pipe(loading.size());  // it waits to print "Saving"
+    testing::stopped_terminal terminal;  // it waits at its first text
     program_start start = run({"SONG"});
-    start.stdout_fd = pipe.write_end();
+    start.stdout_fd = terminal.terminal();
     started_program program(start);
-    pipe.close_write_end();
-    ASSERT_TRUE(pipe.wait_until_holding(pipe.capacity()));
+    ASSERT_TRUE(testing::wait_until_blocked_writing(program.pid(), 1));
     write_file(dir_.file("SONG.VOR"), old_output);
-    pipe.take();
+    terminal.resume();
     const program_result r = program.wait();
     EXPECT_TRUE(r.end.exited && r.end.exit_code == 1) << r.err;
     EXPECT_EQ(r.err, "vop2vor: SONG.VOR: already exists; use --force to replace it\n");
+    EXPECT_EQ(terminal.drain(), loading);
     expect_old_or_new("appeared", false);
 }
 
@@ -261,12 +261,11 @@ TEST_F(Vop2vorProgram, SignalsAtAPauseOrAtRandomMomentsLeaveTheOldOrTheNewOutput
     const int ending[] = {SIGINT, SIGTERM, SIGHUP};
     for (const int number : ending) {
         const std::string name = sigabbrev_np(number);
-        narrow_pipe pipe(loading.size());
+        testing::stopped_terminal terminal;  // it waits at its first text
         program_start start = run();
-        start.stdout_fd = pipe.write_end();
+        start.stdout_fd = terminal.terminal();
         started_program program(start);
-        pipe.close_write_end();
-        ASSERT_TRUE(pipe.wait_until_holding(pipe.capacity())) << name;
+        ASSERT_TRUE(testing::wait_until_blocked_writing(program.pid(), 1)) << name;
         ::kill(program.pid(), number);
         const program_result r = program.wait();
         EXPECT_EQ(r.end.signal, number) << name << ": exit " << r.end.exit_code << ", " << r.err;
