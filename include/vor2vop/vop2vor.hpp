@@ -50,6 +50,13 @@ struct vop_to_vor_options {
 VOR2VOP_EXPORT conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                                  const vop_to_vor_options& options, message_sink& sink);
 
+// remove_open_temporaries (convert.hpp) for the temporaries of
+// vop_to_vor_file calls: async-signal-safe, for a program's handler of a
+// signal that ends the process. Where the libraries are shared, this one's
+// calls keep their temporaries apart from the converter's, so a handler
+// calls both.
+VOR2VOP_EXPORT void remove_open_vop_to_vor_temporaries() noexcept;
+
 struct [[nodiscard]] vor_bytes_conversion {
     conversion_result result;
     std::string output_name;        // vor_output_name_for(display_name)

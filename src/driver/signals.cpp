@@ -12,9 +12,13 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Set once, before any handler is installed.
+void (*also_remove)() noexcept = nullptr;
+
 extern "C" void end_by_signal(int number) {
     const int saved_errno = errno;
     remove_open_temporaries();
+    if (also_remove != nullptr) also_remove();
     // Delivered again with the default action once the handler returns, while
     // it is blocked here: the process ends by this very signal.
     ::signal(number, SIG_DFL);
@@ -24,7 +28,8 @@ extern "C" void end_by_signal(int number) {
 
 }  // namespace
 
-void install_signal_handling() {
+void install_signal_handling(void (*also)() noexcept) {
+    also_remove = also;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

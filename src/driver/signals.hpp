@@ -9,7 +9,8 @@ namespace vor2vop {
 // real cause. A signal that the parent left ignored (nohup, a background job)
 // stays ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed standard
 // output or a file-size limit is an ordinary write failure, reported and
-// cleaned up like any other.
-void install_signal_handling();
+// cleaned up like any other. also, when given, removes more temporaries
+// (those of another library's output files) the same way.
+void install_signal_handling(void (*also)() noexcept = nullptr);
 
 }  // namespace vor2vop

@@ -8,9 +8,11 @@
 #include "driver/signals.hpp"
 #include "driver/stdio_sink.hpp"
 #include "vop2vor/run_vop2vor.hpp"
+#include "vor2vop/vop2vor.hpp"
 
 int main(int argc, char** argv) {
-    vor2vop::install_signal_handling();
+    // Its output files are the way back's, which a shared library keeps apart.
+    vor2vop::install_signal_handling(vor2vop::remove_open_vop_to_vor_temporaries);
     const std::vector<std::string> args(argv, argv + argc);
     vor2vop::conversion_sink sink("vop2vor", ::isatty(STDOUT_FILENO) == 1);
     const int status = vor2vop::run_vop2vor(args, sink);
