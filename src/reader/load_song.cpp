@@ -20,21 +20,23 @@ int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& 
 
 }  // namespace
 
-int read_sequential_pass(song& s, const std::string& path, message_sink& out) {
+int read_sequential_pass(song& s, const std::string& path, message_sink& out, file_identity& opened) {
     source_stream in;
     if (!in.open(path)) {
         out.complain(path, in.file().not_regular() ? std::string(not_a_regular_file)
                                                    : "cannot open: " + system_error_text(in.file().error()));
         return load_failed;
     }
+    opened = in.file().identity();
     return read_fixed_part_and_patterns(in, s, path, out);
 }
 
 int load_song(song& s, const std::string& path, message_sink& out) {
     // The sequential pass closes the file before the sample pass opens it again.
-    const int sequential = read_sequential_pass(s, path, out);
+    file_identity first;
+    const int sequential = read_sequential_pass(s, path, out, first);
     if (sequential != load_ok) return sequential;
-    return read_samples(s, path, out);
+    return read_samples(s, path, first, out);
 }
 
 int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name, message_sink& out) {

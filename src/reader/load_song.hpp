@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "reader/source_file.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
@@ -24,8 +25,8 @@ namespace vor2vop {
                                        message_sink& out);
 
 // The first of load_song's two passes: opens path, reads the fixed part and
-// the patterns, and closes it again. read_samples (read_samples.hpp) is the
-// second.
-int read_sequential_pass(song& s, const std::string& path, message_sink& out);
+// the patterns, and closes it again; `opened` gets the file as it was opened.
+// read_samples (read_samples.hpp) is the second.
+int read_sequential_pass(song& s, const std::string& path, message_sink& out, file_identity& opened);
 
 }  // namespace vor2vop

@@ -28,13 +28,18 @@ void warn_short_sample(message_sink& out, const std::string& path, std::size_t n
 
 }  // namespace
 
-int read_samples(song& s, const std::string& path, message_sink& out) {
-    // The file may have been replaced since the first pass: it is checked again.
+int read_samples(song& s, const std::string& path, const file_identity& first, message_sink& out) {
+    // The file may have been replaced or changed since the first pass: its
+    // samples belong to that song only if it is still the same file.
     positional_source file;
     if (!file.open(path)) {
         out.complain(path, file.file().not_regular()
                                ? std::string(not_a_regular_file)
                                : "cannot open again for the samples: " + system_error_text(file.file().error()));
+        return load_failed;
+    }
+    if (!same_file(file.file().identity(), first)) {
+        out.complain(path, changed_while_read);
         return load_failed;
     }
     return read_samples_from(s, file, path, out);

@@ -8,6 +8,15 @@
 
 namespace vor2vop {
 
+namespace {
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+}  // namespace
+
+bool same_file(const file_identity& a, const file_identity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && same_time(a.modified, b.modified) &&
+           same_time(a.changed, b.changed);
+}
+
 bool source_file::open(const std::string& path) {
     close();
     not_regular_ = false;
@@ -37,6 +46,7 @@ bool source_file::open(const std::string& path) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(opened.st_size);
+    identity_ = {opened.st_dev, opened.st_ino, opened.st_size, opened.st_mtim, opened.st_ctim};
     return true;
 }
 
@@ -44,6 +54,7 @@ void source_file::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
+    identity_ = {};
 }
 
 }  // namespace vor2vop

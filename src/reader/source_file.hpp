@@ -1,10 +1,26 @@
 // Opening the source: a regular file or nothing, without blocking on the way.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
+#include <time.h>
+
 namespace vor2vop {
+
+// What tells one opening of a file from another: the same file, unchanged,
+// has the same identity at both.
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t size = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+bool same_file(const file_identity& a, const file_identity& b);
 
 // An open source file, closed when the object goes.
 class source_file {
@@ -24,6 +40,8 @@ public:
     int fd() const { return fd_; }
     // The file's length when it was opened.
     std::uint64_t size() const { return size_; }
+    // The file as it was when it was opened.
+    const file_identity& identity() const { return identity_; }
 
     // Why open failed: the path names something that is not a regular file,
     // or errno of the failed call.
@@ -33,10 +51,12 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    file_identity identity_;
     bool not_regular_ = false;
     int error_ = 0;
 };
 
 inline constexpr const char* not_a_regular_file = "not a regular file";
+inline constexpr const char* changed_while_read = "changed while it was being read";
 
 }  // namespace vor2vop

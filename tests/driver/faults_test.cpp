@@ -152,16 +152,17 @@ TEST_F(Faults, AFolderSourceOrOutputTheUserMayNotUseIsRefusedAndNothingChanges) 
 }
 
 // The reader's two passes called one after the other, with the file changed
-// between them: the sample pass reads the file as it is then.
+// between them: the sample pass reads only the very file the first pass read.
 class SourceChangedBetweenPasses : public Faults {
 protected:
     // The first pass on SONG.VOR, then change(), then the sample pass; what
     // the sample pass returned and said.
     static std::pair<int, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
         recording_console console;
-        EXPECT_EQ(read_sequential_pass(s, "SONG.VOR", console), load_ok) << console.err;
+        file_identity first;
+        EXPECT_EQ(read_sequential_pass(s, "SONG.VOR", console, first), load_ok) << console.err;
         change();
-        const int result = read_samples(s, "SONG.VOR", console);
+        const int result = read_samples(s, "SONG.VOR", first, console);
         EXPECT_EQ(console.out, "");
         return {result, console.err};
     }
@@ -217,18 +218,34 @@ TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(SourceChangedBetweenPasses, ASourceCutShortConvertsWithZeroSamples) {
-    auto s = testing::fresh_song();
-    const auto [result, diagnostic] = sample_pass_after([] { fs::resize_file("SONG.VOR", 1168 + 3 * 1024); }, *s);
-    EXPECT_EQ(result, load_ok);
-    EXPECT_THAT(diagnostic, HasSubstr("vor2vop: SONG.VOR: warning: sample 1 "));
-    EXPECT_THAT(diagnostic, HasSubstr("vor2vop: SONG.VOR: warning: sample 5 "));
-    recording_console console;
-    ASSERT_EQ(save_song(*s, "SONG.VOP", console), save_ok) << console.err;
-    // The two sample blocks end the file, and every byte of them is zero.
-    const std::vector<std::uint8_t> out = read_file("SONG.VOP");
-    ASSERT_GT(out.size(), 1234u);
-    EXPECT_EQ(std::vector<std::uint8_t>(out.end() - 1234, out.end()), std::vector<std::uint8_t>(1234, 0));
+TEST_F(SourceChangedBetweenPasses, ASourceReplacedOrChangedInPlaceFailsTheLoad) {
+    tools::vor_source other;
+    other.patterns.assign(3, tools::empty_source_pattern());
+    other.instruments[0].sample.assign(300, 0x77);
+    other.instruments[4].sample.assign(1234, 0x66);
+    const std::vector<std::uint8_t> other_song = tools::build_vor(other);
+    ASSERT_EQ(other_song.size(), source_.size());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        // Another valid song of the same length renamed over the source.
+        {"renamed over",
+         [&] {
+             write_file("OTHER.VOR", other_song);
+             fs::rename("OTHER.VOR", "SONG.VOR");
+         }},
+        {"cut short in place", [] { fs::resize_file("SONG.VOR", 1168 + 3 * 1024); }},
+        {"grown in place", [&] { fs::resize_file("SONG.VOR", source_.size() + 16); }},
+    };
+    for (const auto& c : cases) {
+        write_file("SONG.VOR", source_);
+        auto s = testing::fresh_song();
+        const auto [result, diagnostic] = sample_pass_after(c.change, *s);
+        EXPECT_EQ(result, load_failed) << c.name;
+        EXPECT_EQ(diagnostic, "vor2vop: SONG.VOR: changed while it was being read\n") << c.name;
+        for (const auto& sample : s->sample_data) EXPECT_FALSE(sample) << c.name;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "largest_song.hpp"
@@ -256,6 +257,43 @@ TEST_F(Program, RunsInParallelIntoOnePipeKeepEveryLineWhole) {
         EXPECT_EQ(all.size() - (all.empty() ? 0 : all.rfind('\n') + 1), 0u) << "a line without its end";
         std::ranges::sort(lines);
         EXPECT_EQ(lines, expected_lines) << "round " << round;
+    }
+}
+
+TEST_F(Program, ASourceReplacedOrCutWhileTheFirstPassWaitsIsRefused) {
+    // A source that ends inside its patterns: the first pass warns on standard
+    // error, which is a full pipe, and waits there until the test reads.
+    std::vector<std::uint8_t> cut = small_source();
+    cut.resize(1168 + 2 * 1024 + 100);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"renamed over",
+         [&] {
+             write_file(dir_.file("OTHER.VOR"), small_source());
+             fs::rename(dir_.file("OTHER.VOR"), dir_.file("SONG.VOR"));
+         }},
+        {"cut shorter in place", [&] { fs::resize_file(dir_.file("SONG.VOR"), 1168 + 1024); }},
+    };
+    for (const auto& c : cases) {
+        write_file(dir_.file("SONG.VOR"), cut);
+        write_file(dir_.file("SONG.VOP"), old_output);
+        testing::narrow_pipe pipe(0);
+        program_start start = conversion("SONG");
+        start.stderr_fd = pipe.write_end();
+        testing::started_program program(start);
+        pipe.close_write_end();
+        ASSERT_TRUE(testing::wait_until_blocked_on_pipe(program.pid())) << c.name;
+        c.change();
+        const std::string err = pipe.drain().substr(pipe.capacity());
+        const program_result r = program.wait();
+        expect_exit(r, 1, c.name);
+        EXPECT_EQ(r.out, "Loading SONG.VOR... ") << c.name;
+        EXPECT_THAT(err, ::testing::StartsWith("vor2vop: SONG.VOR: warning: the file ends at byte 3316")) << c.name;
+        EXPECT_THAT(err, ::testing::EndsWith("\nvor2vop: SONG.VOR: changed while it was being read\n")) << c.name;
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << c.name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << c.name;
     }
 }
 
