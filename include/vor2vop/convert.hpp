@@ -57,7 +57,7 @@ VOR2VOP_EXPORT conversion_result convert_file(const std::string& source_path, co
 
 // Removes every temporary output file of a convert_file call in progress, in
 // any thread. Meant for a program's handler of a signal that ends the process:
-// it is async-signal-safe (no allocation, no locks; only unlink), and the
+// it is async-signal-safe (no allocation, no locks; only unlinkat), and the
 // library never calls it itself. A file that is being created or renamed in
 // another thread is waited for, since its thread holds signals off for those
 // steps.

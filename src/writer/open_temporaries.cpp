@@ -1,5 +1,6 @@
 #include "writer/open_temporaries.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -27,6 +28,7 @@ enum state : int {
 class slot {
 public:
     std::atomic<int> state{unused};
+    std::atomic<int> folder{-1};
     std::atomic<const char*> name{nullptr};
 };
 // A handler may only touch atomics that need no lock.
@@ -63,7 +65,8 @@ slot* reserve() {
     }
 }
 
-void arm(slot& s, const char* name) {
+void arm(slot& s, int folder_fd, const char* name) {
+    s.folder.store(folder_fd, std::memory_order_relaxed);
     s.name.store(name, std::memory_order_relaxed);
     s.state.store(armed, std::memory_order_release);
 }
@@ -78,6 +81,7 @@ bool disarm(slot& s) {
 
 void release(slot& s) {
     s.name.store(nullptr, std::memory_order_relaxed);
+    s.folder.store(-1, std::memory_order_relaxed);
     s.state.store(unused, std::memory_order_release);
 }
 
@@ -92,7 +96,7 @@ void remove_open_temporaries() noexcept {
             // signals held off, so it is not this thread, and it is quick.
             while (now == reserved || now == busy) now = s.state.load(std::memory_order_acquire);
             if (now == armed && s.state.compare_exchange_strong(now, removing)) {
-                ::unlink(s.name.load(std::memory_order_relaxed));
+                ::unlinkat(s.folder.load(std::memory_order_relaxed), s.name.load(std::memory_order_relaxed), 0);
                 s.state.store(removed, std::memory_order_release);
             }
         }

@@ -1,5 +1,5 @@
-// The temporary files that output files have open at this moment, by name,
-// so that a signal handler can remove them. Safe with output files open in
+// The temporary files that output files have open at this moment, by folder
+// descriptor and name, so that a signal handler can remove them. Safe with output files open in
 // several threads at once.
 #pragma once
 
@@ -21,9 +21,10 @@ class slot;
 // A slot for one temporary, reserved but holding no name yet; null when no
 // memory is left for the table.
 slot* reserve();
-// The file named `name` may exist from now on; `name` must stay unchanged and
-// alive until the slot is released.
-void arm(slot& s, const char* name);
+// The file named `name` in the folder open as `folder_fd` may exist from now
+// on; `name` must stay unchanged and alive, and the descriptor open, until the
+// slot is released.
+void arm(slot& s, int folder_fd, const char* name);
 // Takes the name back from the handler before the file is renamed or removed.
 // False when a handler removed the file first.
 bool disarm(slot& s);

@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
+#include <new>
 
 #include <time.h>
 
@@ -25,14 +25,9 @@ constexpr const char* temporary_prefix = ".vor2vop-";
 constexpr std::size_t temporary_suffix_length = 6;
 constexpr int creation_attempts = 100;
 
-// The temporary's name beside final_path, its last characters to be filled
-// in. A name without a folder is in ".", not "/". (Joined by hand: the
-// library's path join alone adds about 250 KB to the resident memory.)
-std::string temporary_pattern(const std::string& final_path) {
-    std::string name = std::filesystem::path(final_path).parent_path().native();
-    if (name.empty()) name.push_back('.');
-    if (name.back() != '/') name.push_back('/');
-    name += temporary_prefix;
+// The temporary's name, its last characters to be filled in.
+std::string temporary_pattern() {
+    std::string name = temporary_prefix;
     name.append(temporary_suffix_length, 'X');
     return name;
 }
@@ -65,6 +60,36 @@ void output_file::fail(const char* action, int err) {
     failed_action_ = action;
 }
 
+output_file::~output_file() {
+    try {
+        discard();
+    } catch (const std::bad_alloc&) {
+        // Only the leftover's name was being kept, for a caller that is gone.
+    }
+}
+
+bool output_file::open_folder(const std::string& final_path) {
+    const std::size_t slash = final_path.find_last_of('/');
+    folder_ = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
+    name_ = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
+    if (name_.empty()) {  // "folder/" names the folder itself
+        fail("cannot create", EISDIR);
+        return false;
+    }
+    folder_fd_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) {
+        fail("cannot create", errno);
+        return false;
+    }
+    // A name the file system can't hold is refused before anything exists.
+    const long longest = ::fpathconf(folder_fd_, _PC_NAME_MAX);
+    if (longest > 0 && name_.size() > static_cast<std::size_t>(longest)) {
+        fail("cannot create", ENAMETOOLONG);
+        return false;
+    }
+    return true;
+}
+
 bool output_file::refuse_existing() {
     refused_existing_ = true;
     fail("already exists", EEXIST);
@@ -72,21 +97,30 @@ bool output_file::refuse_existing() {
 }
 
 bool output_file::create(const std::string& final_path, existing_output existing_rule) {
-    final_path_ = final_path;
     existing_ = existing_rule;
+    if (!open_folder(final_path)) {
+        close_folder();
+        return false;
+    }
     // A link, even one that leads nowhere, is something the rename would replace.
     struct stat named {};
-    if (existing_ == existing_output::refuse && ::lstat(final_path.c_str(), &named) == 0) return refuse_existing();
+    if (existing_ == existing_output::refuse &&
+        ::fstatat(folder_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+        close_folder();
+        return refuse_existing();
+    }
     bool keep_mode = false;
     mode_t mode = 0;
     struct stat existing {};
-    if (::stat(final_path.c_str(), &existing) == 0) {
+    if (::fstatat(folder_fd_, name_.c_str(), &existing, 0) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             fail("cannot create", EISDIR);
+            close_folder();
             return false;
         }
-        if (::access(final_path.c_str(), W_OK) != 0) {
+        if (::faccessat(folder_fd_, name_.c_str(), W_OK, 0) != 0) {
             fail("cannot write", errno);
+            close_folder();
             return false;
         }
         keep_mode = true;
@@ -94,8 +128,11 @@ bool output_file::create(const std::string& final_path, existing_output existing
     }
     // The name is complete before the file exists, so a handler never has
     // to build it.
-    temp_path_ = temporary_pattern(final_path);
-    if (!create_temporary()) return false;
+    temp_name_ = temporary_pattern();
+    if (!create_temporary()) {
+        close_folder();
+        return false;
+    }
     if (keep_mode && ::fchmod(fd_, mode) != 0) {
         fail("cannot create", errno);
         discard();
@@ -112,18 +149,16 @@ bool output_file::create_temporary() {
         return false;
     }
     for (int attempt = 0; attempt < creation_attempts; ++attempt) {
-        fill_random_suffix(temp_path_);
-        fd_ = ::open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fill_random_suffix(temp_name_);
+        fd_ = ::openat(folder_fd_, temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0 || errno != EEXIST) break;
     }
     if (fd_ < 0) {
         fail("cannot create", errno);
-        open_temporaries::release(*slot_);
-        slot_ = nullptr;
-        temp_path_.clear();
+        release_slot();
         return false;
     }
-    open_temporaries::arm(*slot_, temp_path_.c_str());
+    open_temporaries::arm(*slot_, folder_fd_, temp_name_.c_str());
     armed_ = true;
     return true;
 }
@@ -201,17 +236,14 @@ bool output_file::commit() {
         const signal_hold held;
         if (!open_temporaries::disarm(*slot_)) {
             fail("cannot rename the finished file", ENOENT);  // a handler removed it first
-            armed_ = false;
-            open_temporaries::release(*slot_);
-            slot_ = nullptr;
-            temp_path_.clear();
+            release_slot();
+            close_folder();
             return false;
         }
         armed_ = false;
         if (put_in_place()) {
-            open_temporaries::release(*slot_);
-            slot_ = nullptr;
-            temp_path_.clear();
+            release_slot();
+            close_folder();
             return true;
         }
         if (errno == EEXIST && existing_ == existing_output::refuse) {
@@ -229,11 +261,12 @@ bool output_file::commit() {
 // file system lacks that rename, a hard link does the same, and the
 // temporary's name then goes.
 bool output_file::put_in_place() {
-    if (existing_ == existing_output::replace) return ::rename(temp_path_.c_str(), final_path_.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, final_path_.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const char* temporary = temp_name_.c_str();
+    if (existing_ == existing_output::replace) return ::renameat(folder_fd_, temporary, folder_fd_, name_.c_str()) == 0;
+    if (::renameat2(folder_fd_, temporary, folder_fd_, name_.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    if (::link(temp_path_.c_str(), final_path_.c_str()) != 0) return false;
-    ::unlink(temp_path_.c_str());
+    if (::linkat(folder_fd_, temporary, folder_fd_, name_.c_str(), 0) != 0) return false;
+    ::unlinkat(folder_fd_, temporary, 0);
     return true;
 }
 
@@ -242,19 +275,33 @@ void output_file::discard() {
         ::close(fd_);
         fd_ = -1;
     }
-    if (slot_ == nullptr) return;
-    const signal_hold held;
-    // Once disarmed the name is this object's alone; while armed a handler
-    // may have removed the file first.
-    const bool ours = !armed_ || open_temporaries::disarm(*slot_);
-    if (ours && ::unlink(temp_path_.c_str()) != 0 && errno != ENOENT) {
-        leftover_ = temp_path_;
-        leftover_error_ = errno;
+    if (slot_ != nullptr) {
+        const signal_hold held;
+        // Once disarmed the name is this object's alone; while armed a handler
+        // may have removed the file first.
+        const bool ours = !armed_ || open_temporaries::disarm(*slot_);
+        const int removed = ours ? ::unlinkat(folder_fd_, temp_name_.c_str(), 0) : 0;
+        const int removal_errno = errno;
+        release_slot();
+        if (removed != 0) {
+            // Whatever the reason, even a file gone from under its name, the
+            // caller names what may be left.
+            leftover_error_ = removal_errno;
+            leftover_ = (folder_.empty() ? "./" : folder_) + temp_name_;
+        }
     }
+    close_folder();
+}
+
+void output_file::release_slot() {
     open_temporaries::release(*slot_);
     slot_ = nullptr;
     armed_ = false;
-    temp_path_.clear();
+}
+
+void output_file::close_folder() {
+    if (folder_fd_ >= 0) ::close(folder_fd_);
+    folder_fd_ = -1;
 }
 
 }  // namespace vor2vop

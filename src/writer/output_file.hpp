@@ -1,9 +1,12 @@
 // An output file written under a temporary name beside its final name and
-// renamed over it only once everything was written and closed. Every write
-// and the close are checked; the first failure sticks, and an uncommitted
-// file is removed when the object goes. While the temporary exists, its name
-// is known to remove_open_temporaries (open_temporaries.hpp), so that a
-// program's signal handler can remove it too.
+// renamed over it only once everything was written and closed. The output's
+// folder is opened once and everything else is done relative to it, so a
+// folder renamed or moved meanwhile still gets the file, and the temporary's
+// name adds nothing to the length of the path. Every write and the close are
+// checked; the first failure sticks, and an uncommitted file is removed when
+// the object goes. While the temporary exists, its name is known to
+// remove_open_temporaries (open_temporaries.hpp), so that a program's signal
+// handler can remove it too.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +28,14 @@ public:
     output_file() = default;
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
-    ~output_file() { discard(); }
+    ~output_file();
 
     // Creates the temporary file for final_path. False, with error() set, when
     // final_path is a directory, exists but may not be written (or exists at
-    // all, when refusing: see refused_existing()), or the temporary can't be
-    // created. A new file gets the permissions the umask leaves of 0666; a
-    // replaced one keeps its own.
+    // all, when refusing: see refused_existing()), is longer than its
+    // folder's file system allows, or the temporary can't be created. A new
+    // file gets the permissions the umask leaves of 0666; a replaced one
+    // keeps its own.
     [[nodiscard]] bool create(const std::string& final_path, existing_output existing = existing_output::replace);
 
     // Writes the ranges one after another, in as few calls as the system
@@ -51,7 +55,7 @@ public:
     bool refused_existing() const { return refused_existing_; }
     // errno of the first failure, and what was being done.
     int error() const { return error_; }
-    const std::string& failed_action() const { return failed_action_; }
+    const char* failed_action() const { return failed_action_; }
 
     // A temporary that could not be removed after a failure (empty when
     // there is none), and errno of the removal.
@@ -60,19 +64,26 @@ public:
 
 private:
     void fail(const char* action, int err);
+    bool open_folder(const std::string& final_path);
     bool create_temporary();
     bool refuse_existing();
     bool put_in_place();
+    // Gives the temporary's slot back once the file is gone or renamed; the
+    // name stays for a message.
+    void release_slot();
+    void close_folder();
 
     int fd_ = -1;
-    std::string final_path_;
-    std::string temp_path_;  // its characters stay put while the slot holds them
+    int folder_fd_ = -1;
+    std::string folder_;     // as given, ending in '/', or empty for the current folder
+    std::string name_;       // the output's name in the folder
+    std::string temp_name_;  // its characters stay put while the slot holds them
     open_temporaries::slot* slot_ = nullptr;
     bool armed_ = false;  // the handler may remove the temporary
     existing_output existing_ = existing_output::replace;
     bool refused_existing_ = false;
     int error_ = 0;
-    std::string failed_action_;
+    const char* failed_action_ = "";
     std::string leftover_;
     int leftover_error_ = 0;
 };

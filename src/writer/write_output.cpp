@@ -10,7 +10,7 @@ void complain_about(const output_file& file, const std::string& path, message_si
     if (file.refused_existing()) {
         out.complain(path, output_exists_text);
     } else {
-        out.complain(path, file.failed_action() + ": " + system_error_text(file.error()));
+        out.complain(path, std::string(file.failed_action()) + ": " + system_error_text(file.error()));
     }
     if (!file.leftover().empty()) {
         out.complain(file.leftover(), "cannot remove the temporary file: " + system_error_text(file.leftover_error()));

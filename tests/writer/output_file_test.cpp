@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <signal.h>
+
 #include <linux/fs.h>
 
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
+#include "vor2vop/convert.hpp"
 #include "writer/save_song.hpp"
 
 namespace vor2vop {
@@ -59,13 +62,138 @@ TEST_F(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldF
     EXPECT_EQ(read_file(path_), old_bytes_);
     EXPECT_EQ(dir_.listing(), std::vector<std::string>{"OLD.VOP"});
 
-    // A name one character longer than the system allows: nothing refuses it
-    // until the finished temporary is renamed.
-    const std::string too_long = dir_.file(std::string(252, 'N') + ".VOP");
+}
+
+TEST(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsWritten) {
+    scratch_dir dir;
+    const auto s = small_song();
+    const long longest = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    const std::string longest_name = std::string(static_cast<std::size_t>(longest) - 4, 'N') + ".VOP";
+    const std::string too_long = dir.file("N" + longest_name);
     recording_console console;
     EXPECT_EQ(save_song(*s, too_long, console), save_failed);
-    EXPECT_EQ(console.err, "vor2vop: " + too_long + ": cannot rename the finished file: File name too long\n");
-    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"OLD.VOP"});
+    EXPECT_EQ(console.err, "vor2vop: " + too_long + ": cannot create: File name too long\n");
+    EXPECT_TRUE(dir.listing().empty());
+    // One byte less fits.
+    EXPECT_EQ(save_song(*s, dir.file(longest_name), console), save_ok) << console.err;
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{longest_name});
+}
+
+// Folders nested under `top` until the path of the innermost is exactly
+// `length` characters long; returns that path.
+std::string folder_of_length(const std::filesystem::path& top, std::size_t length) {
+    std::string path = top.string();
+    while (path.size() < length) {
+        const std::size_t left = length - path.size() - 1;  // after the '/'
+        // No component of 1 character at the end, so each stays in 2..200.
+        const std::size_t part = left > 200 ? std::min<std::size_t>(left - 2, 200) : left;
+        path += "/" + std::string(part, 'd');
+        std::filesystem::create_directory(path);
+    }
+    return path;
+}
+
+TEST(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWouldBeTooLong) {
+    scratch_dir dir;
+    const auto s = small_song();
+    // 4,086 characters: as long as a path may be is 4,095, and the temporary
+    // beside it would be 4,096.
+    const std::string folder = folder_of_length(dir.path(), 4080);
+    const std::string output = folder + "/S.VOP";
+    ASSERT_EQ(output.size(), 4086u);
+    recording_console console;
+    ASSERT_EQ(save_song(*s, output, console), save_ok) << console.err;
+    EXPECT_EQ(console.err, "");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "S.VOP");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// What a folder holds, sorted.
+std::vector<std::string> listing_of(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
+    scratch_dir dir;
+    const auto s = small_song();
+    std::filesystem::create_directory(dir.file("sub"));
+    write_file(dir.file("sub/OUT.VOP"), {'o', 'l', 'd'});
+    const std::vector<std::uint8_t> expected = [&] {
+        scratch_dir elsewhere;
+        recording_console console;
+        EXPECT_EQ(save_song(*s, elsewhere.file("OUT.VOP"), console), save_ok);
+        return read_file(elsewhere.file("OUT.VOP"));
+    }();
+    output_file file;
+    ASSERT_TRUE(file.create(dir.file("sub/OUT.VOP"))) << file.error();
+    std::filesystem::rename(dir.file("sub"), dir.file("sub2"));
+    const std::span<const std::uint8_t> whole(expected);
+    ASSERT_TRUE(file.write({&whole, 1}));
+    ASSERT_TRUE(file.commit()) << file.failed_action() << ": " << file.error();
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"sub2"});
+    EXPECT_EQ(listing_of(dir.file("sub2")), std::vector<std::string>{"OUT.VOP"});
+    EXPECT_EQ(read_file(dir.file("sub2/OUT.VOP")), expected);
+}
+
+TEST(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
+    scratch_dir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    write_file(dir.file("sub/OUT.VOP"), {'o', 'l', 'd'});
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As the program's handler does: remove what is open, then end.
+        ::signal(SIGINT, [](int) {
+            remove_open_temporaries();
+            ::_exit(3);
+        });
+        output_file file;
+        if (!file.create(dir.file("sub/OUT.VOP"))) ::_exit(1);
+        const std::uint8_t some[100] = {};
+        const std::span<const std::uint8_t> part(some);
+        file.write({&part, 1});
+        char byte = 'r';
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        static_cast<void>(::read(go[0], &byte, 1));  // the signal comes meanwhile
+        ::_exit(2);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(listing_of(dir.file("sub")).size(), 2u);  // the temporary beside the old output
+    std::filesystem::rename(dir.file("sub"), dir.file("sub2"));
+    ::kill(child, SIGINT);
+    const testing::child_end end = testing::wait_with_deadline(child);
+    for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(end.exited && end.exit_code == 3) << end.exit_code << " " << end.signal;
+    EXPECT_EQ(listing_of(dir.file("sub2")), std::vector<std::string>{"OUT.VOP"});
+    EXPECT_EQ(read_file(dir.file("sub2/OUT.VOP")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+TEST(OutputFile, ATemporaryGoneFromUnderItsNameIsStillNamed) {
+    scratch_dir dir;
+    output_file file;
+    ASSERT_TRUE(file.create(dir.file("OUT.VOP")));
+    const std::vector<std::string> created = dir.listing();
+    ASSERT_EQ(created.size(), 1u);
+    std::filesystem::remove(dir.file(created[0]));
+    EXPECT_FALSE(file.commit());
+    EXPECT_STREQ(file.failed_action(), "cannot rename the finished file");
+    EXPECT_EQ(file.error(), ENOENT);
+    EXPECT_EQ(file.leftover(), dir.file(created[0]));
+    EXPECT_EQ(file.leftover_error(), ENOENT);
+    EXPECT_TRUE(dir.listing().empty());
 }
 
 // Sets the append-only attribute of a folder for as long as the object
