@@ -37,6 +37,7 @@ struct vop_problem {
 
 // The song a VOP file holds, read as a player finds its parts. Absent, with
 // the reason in problem, when a count, table or block does not fit the file.
+// Memory running out, here and in the calls below, throws std::bad_alloc.
 struct [[nodiscard]] vop_reading {
     std::unique_ptr<song> the_song;
     std::string problem;
@@ -76,7 +77,8 @@ enum class vop_view {
 // Does what vopdump --compare does: checks the VOP file, reads the VOR source
 // as the converter does (its warnings as messages), and gives "A and B hold
 // the same song" or the differences as progress text. Returns 0 for the same
-// song, 1 otherwise.
+// song, 1 otherwise, and 2 when the source's reading ran out of memory (the
+// reader's own messages say so).
 [[nodiscard]] VOR2VOP_EXPORT int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
                                                  std::span<const std::uint8_t> output, std::string_view output_name,
                                                  message_sink& sink);

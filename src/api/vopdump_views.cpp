@@ -1,6 +1,7 @@
 // vopdump's work over bytes: the check's findings as messages, then the view
 // of a well-formed file, or the comparison with its VOR source.
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "format/vop_format.hpp"
@@ -81,11 +82,11 @@ int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view sourc
     if (!checked) return vopdump_failed;
     auto loaded = std::make_unique<song>();
     loaded->scratch = alloc_paragraphs(scratch_bytes);
-    if (!loaded->scratch) {
-        sink.complain(source_name, "out of memory for the packing buffer");
-        return vopdump_failed;
-    }
-    if (load_song_from_bytes(*loaded, source, std::string(source_name), sink) != load_ok) return vopdump_failed;
+    if (!loaded->scratch) throw std::bad_alloc();
+    // Over bytes the reader fails for want of memory only, having said so.
+    const int load = load_song_from_bytes(*loaded, source, std::string(source_name), sink);
+    if (load == load_failed) return vopdump_out_of_memory;
+    if (load != load_ok) return vopdump_failed;
     const song_differences d = compare_songs(*loaded, *checked->the_song, differences_shown);
     if (!sink.print(comparison_report(std::string(source_name), std::string(output_name), d))) return vopdump_failed;
     return d.total == 0 ? vopdump_ok : vopdump_failed;

@@ -96,7 +96,7 @@ private:
 
 // The status of one inspection or comparison, given the library's.
 int judged(int result, const file_report& report) {
-    if (report.output_lost()) return vopdump_status::trouble;
+    if (report.output_lost() || result == vopdump_out_of_memory) return vopdump_status::trouble;
     return result == vopdump_ok ? vopdump_status::well_formed : vopdump_status::problems;
 }
 

@@ -1,6 +1,7 @@
 #include "vopfile/parse_vop.hpp"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "format/instrument_record.hpp"
@@ -63,7 +64,7 @@ parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header
                    " bytes at " + paragraph_text(r.data_para) + ") runs past the end of the file";
         }
         paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(r.length));
-        if (!buffer) return "out of memory for the sample of instrument " + std::to_string(i + 1);
+        if (!buffer) throw std::bad_alloc();
         const auto sample = file.subspan(sample_at, r.length);
         std::copy(sample.begin(), sample.end(), buffer.bytes.get());
         s.sample_data[i] = std::move(buffer);
@@ -103,7 +104,7 @@ parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_heade
                    " bytes, which does not fit the file";
         }
         paragraph_buffer buffer = alloc_paragraphs(length);
-        if (!buffer) return "out of memory for pattern " + std::to_string(j);
+        if (!buffer) throw std::bad_alloc();
         const auto block = file.subspan(block_at, length);
         std::copy(block.begin(), block.end(), buffer.bytes.get());
         s.pattern_data[j] = std::move(buffer);

@@ -22,7 +22,7 @@ inline constexpr int parse_failed = 1;
 // samples of the records of type 1. Never reads outside file; when a count,
 // table or block does not fit, returns parse_failed with the reason in
 // problem (s may then be partly filled). It does not judge the layout: that
-// is check_vop's work.
+// is check_vop's work. Memory running out for a buffer throws std::bad_alloc.
 //
 // With samples left out, the records say where each sample lies in file and
 // no sample is copied: for callers that read them from file themselves.

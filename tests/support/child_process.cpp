@@ -52,6 +52,10 @@ void pause_briefly() {
         const rlimit limit{*start.file_size_limit, *start.file_size_limit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
+    if (start.address_space_limit) {
+        const rlimit limit{*start.address_space_limit, *start.address_space_limit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     // The test process's own dispositions and mask are not the program's.
     for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
     for (const int number : start.ignored_signals) ::signal(number, SIG_IGN);

@@ -47,8 +47,9 @@ struct program_start {
     int stdin_fd = -1;
     int stdout_fd = capture;
     int stderr_fd = capture;
-    std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, the only limit set
-    std::vector<int> ignored_signals;       // ignored when it starts, as nohup does
+    std::optional<rlim_t> file_size_limit;      // RLIMIT_FSIZE
+    std::optional<rlim_t> address_space_limit;  // RLIMIT_AS
+    std::vector<int> ignored_signals;           // ignored when it starts, as nohup does
 };
 
 // How a program ended and what it printed on the captured descriptors.

@@ -1,0 +1,34 @@
+// Memory running out anywhere in a program ends the run with one line on
+// standard error and an exit status, never with an abort: where the
+// std::bad_alloc can be caught (main) and where it can't (a noexcept function
+// that allocates, or an exception object that can't be had, both of which
+// end in std::terminate). The programs' own, not the library's.
+#pragma once
+
+#include <new>
+
+namespace vor2vop {
+
+// From now on std::terminate for memory running out writes
+// "PROGRAM: out of memory" and ends the process with `status`; any other
+// cause of std::terminate aborts as before. program must stay alive.
+void end_on_out_of_memory(const char* program, int status) noexcept;
+
+// Writes that line, allocating nothing.
+void report_out_of_memory() noexcept;
+
+// A program's whole run: body() gives the exit status; memory running out
+// anywhere, in body or where it can't be caught, ends with the line and
+// `status`. Whatever body holds (an output file) goes with the unwinding.
+template <typename Body>
+int run_reporting_out_of_memory(const char* program, int status, Body body) {
+    end_on_out_of_memory(program, status);
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory();
+        return status;
+    }
+}
+
+}  // namespace vor2vop
