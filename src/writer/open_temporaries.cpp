@@ -18,7 +18,8 @@ namespace open_temporaries {
 // What a slot's name means for the handler.
 enum state : int {
     unused,
-    reserved,  // the owner is creating its file: wait for it
+    reserved,  // the owner is creating or naming its file: wait for it
+    nameless,  // the owner's file has no name: nothing to remove
     armed,     // the file may exist under name: the handler may remove it
     busy,      // the owner is renaming or removing its file: wait for it
     removing,  // a handler is removing the file
@@ -70,6 +71,10 @@ void arm(slot& s, int folder_fd, const char* name) {
     s.name.store(name, std::memory_order_relaxed);
     s.state.store(armed, std::memory_order_release);
 }
+
+void idle(slot& s) { s.state.store(nameless, std::memory_order_release); }
+
+void claim(slot& s) { s.state.store(reserved, std::memory_order_release); }
 
 bool disarm(slot& s) {
     int expected = armed;

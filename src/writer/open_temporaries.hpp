@@ -21,6 +21,10 @@ class slot;
 // A slot for one temporary, reserved but holding no name yet; null when no
 // memory is left for the table.
 slot* reserve();
+// The slot's owner has a file without a name: nothing for a handler to do.
+void idle(slot& s);
+// The owner is about to give its file a name: a handler waits for it.
+void claim(slot& s);
 // The file named `name` in the folder open as `folder_fd` may exist from now
 // on; `name` must stay unchanged and alive, and the descriptor open, until the
 // slot is released.

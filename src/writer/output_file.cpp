@@ -8,9 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include <time.h>
@@ -30,6 +32,24 @@ std::string temporary_pattern() {
     std::string name = temporary_prefix;
     name.append(temporary_suffix_length, 'X');
     return name;
+}
+
+// Errors of an O_TMPFILE open that say the folder's file system or kernel
+// has no unnamed files, rather than that the folder may not be written.
+bool unnamed_files_unsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == ENOENT || err == EINVAL; }
+
+// Gives the unnamed file open as fd the name `name` in the folder. By the
+// descriptor itself where the kernel lets this process do that, else through
+// its entry in /proc.
+int link_unnamed(int fd, int folder_fd, const char* name) {
+    if (::linkat(fd, "", folder_fd, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+    char proc_path[32] = "/proc/self/fd/";
+    const std::size_t at = std::strlen(proc_path);
+    const auto [end, problem] = std::to_chars(proc_path + at, proc_path + sizeof proc_path - 1, fd);
+    if (problem != std::errc{}) return -1;
+    *end = '\0';
+    return ::linkat(AT_FDCWD, proc_path, folder_fd, name, AT_SYMLINK_FOLLOW);
 }
 
 // Letters and digits at the end of name, different on every call in this
@@ -126,10 +146,11 @@ bool output_file::create(const std::string& final_path, existing_output existing
         keep_mode = true;
         mode = existing.st_mode & 07777;
     }
-    // The name is complete before the file exists, so a handler never has
+    replacing_ = keep_mode;
+    // The name is complete before any file exists, so a handler never has
     // to build it.
     temp_name_ = temporary_pattern();
-    if (!create_temporary()) {
+    if (!create_unnamed() && (failed() || !create_temporary())) {
         close_folder();
         return false;
     }
@@ -138,6 +159,34 @@ bool output_file::create(const std::string& final_path, existing_output existing
         discard();
         return false;
     }
+    return true;
+}
+
+bool output_file::create_unnamed() {
+    if (seams::unnamed_files_refused()) return false;
+    // Its slot now, so that naming the file at the end needs no memory.
+    slot_ = open_temporaries::reserve();
+    if (slot_ == nullptr) {
+        fail("cannot create", ENOMEM);
+        return false;
+    }
+    open_temporaries::idle(*slot_);
+    // The umask applies to the mode, as for any new file.
+    fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int open_errno = errno;
+    // Where the kernel does not let this process link by descriptor, only
+    // /proc can name the file; without it, the named temporary serves.
+    if (fd_ >= 0 && ::access("/proc/self/fd", X_OK) != 0) {
+        open_errno = ENOENT;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ < 0) {
+        release_slot();
+        if (!unnamed_files_unsupported(open_errno)) fail("cannot create", open_errno);
+        return false;
+    }
+    unnamed_ = true;
     return true;
 }
 
@@ -160,6 +209,7 @@ bool output_file::create_temporary() {
     }
     open_temporaries::arm(*slot_, folder_fd_, temp_name_.c_str());
     armed_ = true;
+    named_ = true;
     return true;
 }
 
@@ -214,46 +264,66 @@ bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
     return true;
 }
 
+bool output_file::check_close() {
+    // A file system may report a failed write only when a descriptor of the
+    // file is closed. An unnamed file must stay open until it is linked, so
+    // a duplicate is closed instead: the file system hears of every close.
+    const int closing = unnamed_ ? ::dup(fd_) : fd_;
+    if (closing < 0) {
+        fail("write error", errno);
+        return false;
+    }
+    const int closed = ::close(closing);
+    const int close_errno = errno;
+    if (!unnamed_) fd_ = -1;
+    if (closed != 0) fail("write error", close_errno);
+    if (seams::close_fails()) fail("write error", EIO);
+    return !failed();
+}
+
 bool output_file::commit() {
     if (fd_ < 0 || slot_ == nullptr) {
         fail("write error", EBADF);
         discard();
         return false;
     }
-    // A file system may report a failed write only when the file is closed.
-    const int closed = ::close(fd_);
-    const int close_errno = errno;
-    fd_ = -1;
-    if (closed != 0) fail("write error", close_errno);
-    if (seams::close_fails()) fail("write error", EIO);
-    if (failed()) {
+    if (!check_close()) {
         discard();
         return false;
     }
-    {
-        // From here until the slot is released the finished file has two
-        // names for a moment; no signal may come between.
-        const signal_hold held;
-        if (!open_temporaries::disarm(*slot_)) {
-            fail("cannot rename the finished file", ENOENT);  // a handler removed it first
-            release_slot();
-            close_folder();
-            return false;
-        }
-        armed_ = false;
-        if (put_in_place()) {
-            release_slot();
-            close_folder();
-            return true;
-        }
+    const bool renamed = unnamed_ ? name_unnamed() : rename_temporary();
+    if (!renamed) {
+        discard();
+        return false;
+    }
+    if (fd_ >= 0) ::close(fd_);  // every failure it could report was asked for above
+    fd_ = -1;
+    close_folder();
+    return true;
+}
+
+bool output_file::rename_temporary() {
+    // From here until the slot is released the finished file has two names
+    // for a moment; no signal may come between.
+    const signal_hold held;
+    if (!open_temporaries::disarm(*slot_)) {
+        fail("cannot rename the finished file", ENOENT);  // a handler removed it first
+        release_slot();
+        named_ = false;
+        return false;
+    }
+    armed_ = false;
+    if (!put_in_place()) {
         if (errno == EEXIST && existing_ == existing_output::refuse) {
             refuse_existing();
         } else {
             fail("cannot rename the finished file", errno);
         }
+        return false;  // discard removes the temporary
     }
-    discard();
-    return false;
+    named_ = false;
+    release_slot();
+    return true;
 }
 
 // Renames the temporary to the final name. When refusing an existing file,
@@ -270,19 +340,71 @@ bool output_file::put_in_place() {
     return true;
 }
 
+bool output_file::name_unnamed() {
+    // The finished file gets its names with signals held off, so a handler
+    // never finds a name to remove; one in another thread waits meanwhile.
+    const signal_hold held;
+    open_temporaries::claim(*slot_);
+    // A new output straight under its name, unless one appeared meanwhile.
+    if (!replacing_) {
+        if (link_unnamed(fd_, folder_fd_, name_.c_str()) == 0) {
+            release_slot();
+            return true;
+        }
+        // A link never replaces: one that appeared meanwhile is refused here.
+        if (errno == EEXIST && existing_ == existing_output::refuse) {
+            refuse_existing();
+            open_temporaries::idle(*slot_);
+            return false;
+        }
+        if (errno != EEXIST) {
+            fail("cannot rename the finished file", errno);
+            open_temporaries::idle(*slot_);
+            return false;
+        }
+    }
+    // Otherwise under a temporary name, renamed over the output at once.
+    int linked = -1;
+    for (int attempt = 0; attempt < creation_attempts && linked != 0; ++attempt) {
+        fill_random_suffix(temp_name_);
+        linked = link_unnamed(fd_, folder_fd_, temp_name_.c_str());
+        if (linked != 0 && errno != EEXIST) break;
+    }
+    if (linked != 0) {
+        fail("cannot rename the finished file", errno);
+        open_temporaries::idle(*slot_);
+        return false;
+    }
+    if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
+        fail("cannot rename the finished file", errno);
+        // Named now: discard removes it like any temporary.
+        open_temporaries::arm(*slot_, folder_fd_, temp_name_.c_str());
+        armed_ = true;
+        named_ = true;
+        return false;
+    }
+    release_slot();
+    return true;
+}
+
 void output_file::discard() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        ::close(fd_);  // an unnamed file goes with its last descriptor
         fd_ = -1;
     }
     if (slot_ != nullptr) {
-        const signal_hold held;
-        // Once disarmed the name is this object's alone; while armed a handler
-        // may have removed the file first.
-        const bool ours = !armed_ || open_temporaries::disarm(*slot_);
-        const int removed = ours ? ::unlinkat(folder_fd_, temp_name_.c_str(), 0) : 0;
-        const int removal_errno = errno;
-        release_slot();
+        int removed = 0;
+        int removal_errno = 0;
+        {
+            const signal_hold held;
+            // Once disarmed the name is this object's alone; while armed a
+            // handler may have removed the file first.
+            const bool ours = named_ && (!armed_ || open_temporaries::disarm(*slot_));
+            removed = ours ? ::unlinkat(folder_fd_, temp_name_.c_str(), 0) : 0;
+            removal_errno = errno;
+            named_ = false;
+            release_slot();
+        }
         if (removed != 0) {
             // Whatever the reason, even a file gone from under its name, the
             // caller names what may be left.
@@ -290,6 +412,7 @@ void output_file::discard() {
             leftover_ = (folder_.empty() ? "./" : folder_) + temp_name_;
         }
     }
+    unnamed_ = false;
     close_folder();
 }
 

@@ -1,10 +1,14 @@
-// An output file written under a temporary name beside its final name and
-// renamed over it only once everything was written and closed. The output's
+// An output file that gets its final name only once everything was written
+// and checked. Where the folder's file system has unnamed files (O_TMPFILE),
+// the file has no name until then and is linked into the folder at the end:
+// straight under the final name when no output existed, else under a
+// temporary name renamed over the output at once. Elsewhere it is written
+// under a temporary name beside the final one and renamed. The output's
 // folder is opened once and everything else is done relative to it, so a
 // folder renamed or moved meanwhile still gets the file, and the temporary's
 // name adds nothing to the length of the path. Every write and the close are
 // checked; the first failure sticks, and an uncommitted file is removed when
-// the object goes. While the temporary exists, its name is known to
+// the object goes. While a temporary name exists, it is known to
 // remove_open_temporaries (open_temporaries.hpp), so that a program's signal
 // handler can remove it too.
 #pragma once
@@ -30,12 +34,12 @@ public:
     output_file& operator=(const output_file&) = delete;
     ~output_file();
 
-    // Creates the temporary file for final_path. False, with error() set, when
-    // final_path is a directory, exists but may not be written (or exists at
-    // all, when refusing: see refused_existing()), is longer than its
-    // folder's file system allows, or the temporary can't be created. A new
-    // file gets the permissions the umask leaves of 0666; a replaced one
-    // keeps its own.
+    // Creates the file that will become final_path, unnamed or under a
+    // temporary name. False, with error() set, when final_path is a
+    // directory, exists but may not be written (or exists at all, when
+    // refusing: see refused_existing()), is longer than its folder's file
+    // system allows, or the file can't be created. A new file gets the
+    // permissions the umask leaves of 0666; a replaced one keeps its own.
     [[nodiscard]] bool create(const std::string& final_path, existing_output existing = existing_output::replace);
 
     // Writes the ranges one after another, in as few calls as the system
@@ -43,11 +47,11 @@ public:
     // a failure has happened.
     bool write(std::span<const std::span<const std::uint8_t>> ranges);
 
-    // Closes the temporary and renames it to the final name. False, with the
-    // temporary removed (see leftover()), when anything failed on the way.
+    // Checks the close and gives the file its final name. False, with the
+    // file gone (see leftover()), when anything failed on the way.
     [[nodiscard]] bool commit();
 
-    // Closes and removes the temporary, if there is one.
+    // Closes the file and removes its temporary name, if it has one.
     void discard();
 
     bool failed() const { return error_ != 0; }
@@ -65,7 +69,11 @@ public:
 private:
     void fail(const char* action, int err);
     bool open_folder(const std::string& final_path);
+    bool create_unnamed();
     bool create_temporary();
+    bool check_close();
+    bool rename_temporary();
+    bool name_unnamed();
     bool refuse_existing();
     bool put_in_place();
     // Gives the temporary's slot back once the file is gone or renamed; the
@@ -79,7 +87,10 @@ private:
     std::string name_;       // the output's name in the folder
     std::string temp_name_;  // its characters stay put while the slot holds them
     open_temporaries::slot* slot_ = nullptr;
-    bool armed_ = false;  // the handler may remove the temporary
+    bool armed_ = false;      // the handler may remove the temporary
+    bool unnamed_ = false;    // the file is open without a name
+    bool named_ = false;      // temp_name_ names the file in the folder
+    bool replacing_ = false;  // an output existed when the file was created
     existing_output existing_ = existing_output::replace;
     bool refused_existing_ = false;
     int error_ = 0;

@@ -22,6 +22,7 @@ bool refuse_one_count(std::int32_t count) { return count != refused_count.load()
 fault_scope::~fault_scope() {
     seams::set_allocation_gate(nullptr);
     seams::set_close_fails(false);
+    seams::set_unnamed_files_refused(false);
 }
 
 fault_scope& fault_scope::fail_allocations_from(int first_failing) {
@@ -38,6 +39,11 @@ fault_scope& fault_scope::fail_allocations_of(std::int32_t byte_count) {
 
 fault_scope& fault_scope::fail_close() {
     seams::set_close_fails(true);
+    return *this;
+}
+
+fault_scope& fault_scope::refuse_unnamed_files() {
+    seams::set_unnamed_files_refused(true);
     return *this;
 }
 

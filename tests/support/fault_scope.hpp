@@ -21,6 +21,9 @@ public:
     fault_scope& fail_allocations_of(std::int32_t byte_count);
     // Closing an output file reports a failure.
     fault_scope& fail_close();
+    // Output files are written under a named temporary, as where the
+    // folder's file system has no unnamed files.
+    fault_scope& refuse_unnamed_files();
 };
 
 }  // namespace vor2vop::testing

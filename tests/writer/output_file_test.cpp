@@ -36,9 +36,26 @@ std::unique_ptr<song> small_song() {
     return s;
 }
 
+// Each test runs twice: with the file unnamed until it is complete, as on
+// this machine's file systems, and under a named temporary, as where the
+// folder's file system has no unnamed files.
+enum class temporary_kind { unnamed, named };
+
+class OutputFile : public ::testing::TestWithParam<temporary_kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == temporary_kind::named) faults_.refuse_unnamed_files();
+    }
+    testing::fault_scope faults_;
+};
+
+std::string kind_name(const ::testing::TestParamInfo<temporary_kind>& info) {
+    return info.param == temporary_kind::unnamed ? "Unnamed" : "Named";
+}
+
 // In a folder holding an earlier OLD.VOP, a save that fails after its
-// temporary exists: the close, the rename, or the removal of the temporary.
-class OutputFileFailing : public ::testing::Test {
+// file exists: the close, the rename, or the removal of the temporary.
+class OutputFileFailing : public OutputFile {
 protected:
     OutputFileFailing() { write_file(path_, old_bytes_); }
 
@@ -47,13 +64,12 @@ protected:
     const std::vector<std::uint8_t> old_bytes_ = {'o', 'l', 'd'};
 };
 
-TEST_F(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldFile) {
+TEST_P(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldFile) {
     const auto s = small_song();
     {
         // A close that reports a failed write: the seam chooses the error
         // code, so only the operation named is checked.
-        testing::fault_scope faults;
-        faults.fail_close();
+        faults_.fail_close();
         recording_console console;
         EXPECT_EQ(save_song(*s, path_, console), save_failed);
         EXPECT_THAT(console.err, ::testing::StartsWith("vor2vop: " + path_ + ": write error: "));
@@ -64,7 +80,7 @@ TEST_F(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldF
 
 }
 
-TEST(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsWritten) {
+TEST_P(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsWritten) {
     scratch_dir dir;
     const auto s = small_song();
     const long longest = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
@@ -94,7 +110,7 @@ std::string folder_of_length(const std::filesystem::path& top, std::size_t lengt
     return path;
 }
 
-TEST(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWouldBeTooLong) {
+TEST_P(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWouldBeTooLong) {
     scratch_dir dir;
     const auto s = small_song();
     // 4,086 characters: as long as a path may be is 4,095, and the temporary
@@ -121,7 +137,7 @@ std::vector<std::string> listing_of(const std::filesystem::path& folder) {
     return names;
 }
 
-TEST(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
+TEST_P(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
     scratch_dir dir;
     const auto s = small_song();
     std::filesystem::create_directory(dir.file("sub"));
@@ -143,7 +159,7 @@ TEST(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
     EXPECT_EQ(read_file(dir.file("sub2/OUT.VOP")), expected);
 }
 
-TEST(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
+TEST_P(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
     scratch_dir dir;
     std::filesystem::create_directory(dir.file("sub"));
     write_file(dir.file("sub/OUT.VOP"), {'o', 'l', 'd'});
@@ -171,7 +187,8 @@ TEST(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(listing_of(dir.file("sub")).size(), 2u);  // the temporary beside the old output
+    // A named temporary beside the old output, or nothing new at all.
+    EXPECT_EQ(listing_of(dir.file("sub")).size(), GetParam() == temporary_kind::named ? 2u : 1u);
     std::filesystem::rename(dir.file("sub"), dir.file("sub2"));
     ::kill(child, SIGINT);
     const testing::child_end end = testing::wait_with_deadline(child);
@@ -181,7 +198,9 @@ TEST(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
     EXPECT_EQ(read_file(dir.file("sub2/OUT.VOP")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
-TEST(OutputFile, ATemporaryGoneFromUnderItsNameIsStillNamed) {
+TEST(NamedTemporary, ATemporaryGoneFromUnderItsNameIsStillNamed) {
+    testing::fault_scope faults;
+    faults.refuse_unnamed_files();
     scratch_dir dir;
     output_file file;
     ASSERT_TRUE(file.create(dir.file("OUT.VOP")));
@@ -220,7 +239,7 @@ private:
     bool set_ = false;
 };
 
-TEST_F(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
+TEST_P(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
     const auto s = small_song();
     recording_console console;
     int result = 0;
@@ -247,7 +266,7 @@ TEST_F(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
     EXPECT_EQ(read_file(temporary), read_file(elsewhere.file("NEW.VOP")));
 }
 
-TEST(OutputFile, CreationFailuresNameTheSystemError) {
+TEST_P(OutputFile, CreationFailuresNameTheSystemError) {
     scratch_dir dir;
     std::filesystem::create_directory(dir.file("TAKEN.VOP"));
     const struct {
@@ -266,7 +285,7 @@ TEST(OutputFile, CreationFailuresNameTheSystemError) {
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"TAKEN.VOP"});
 }
 
-TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+TEST_P(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     scratch_dir dir;
     const auto s = small_song();
     recording_console console;
@@ -283,8 +302,9 @@ TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
 }
 
 // Refusing an existing final name: one there at the start, and one that
-// appears while the temporary is written, which the rename itself refuses.
-TEST(OutputFileRefusing, AnExistingOrAppearingFinalNameIsLeftAsItIs) {
+// appears while the file is written, which the link or the rename itself
+// refuses.
+TEST_P(OutputFile, RefusingAnExistingOrAppearingFinalNameLeavesItAsItIs) {
     scratch_dir dir;
     const std::string path = dir.file("SONG.VOR");
     const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
@@ -319,6 +339,25 @@ TEST(OutputFileRefusing, AnExistingOrAppearingFinalNameIsLeftAsItIs) {
     EXPECT_EQ(read_file(path), ours);
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"SONG.VOR"});
 }
+
+TEST_P(OutputFile, AnOutputThatAppearsMeanwhileIsReplacedWhole) {
+    // No output when the file was created; another run's before it is named.
+    scratch_dir dir;
+    const std::vector<std::uint8_t> ours(5000, 0x5A);
+    output_file file;
+    ASSERT_TRUE(file.create(dir.file("OUT.VOP")));
+    const std::span<const std::uint8_t> whole(ours);
+    ASSERT_TRUE(file.write({&whole, 1}));
+    write_file(dir.file("OUT.VOP"), {'o', 't', 'h', 'e', 'r'});
+    ASSERT_TRUE(file.commit()) << file.failed_action() << ": " << file.error();
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"OUT.VOP"});
+    EXPECT_EQ(read_file(dir.file("OUT.VOP")), ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, OutputFile, ::testing::Values(temporary_kind::unnamed, temporary_kind::named),
+                         kind_name);
+INSTANTIATE_TEST_SUITE_P(BothWays, OutputFileFailing,
+                         ::testing::Values(temporary_kind::unnamed, temporary_kind::named), kind_name);
 
 }  // namespace
 }  // namespace vor2vop
