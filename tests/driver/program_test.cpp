@@ -297,6 +297,27 @@ TEST_F(Program, ASourceReplacedOrCutWhileTheFirstPassWaitsIsRefused) {
     }
 }
 
+TEST_F(Program, RunsAtOnceOnOneOutputLeaveOneCompleteOutputAndNoTemporary) {
+    // Without an earlier output they race to give theirs the output's name:
+    // the first link wins, and the others replace it by a rename.
+    const std::vector<std::uint8_t> source = small_source();
+    const std::vector<std::uint8_t> expected = converted(source);
+    write_file(dir_.file("SONG.VOR"), source);
+    for (int round = 0; round < 10; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        if (round % 2 == 0) {
+            fs::remove(dir_.file("SONG.VOP"));
+        } else {
+            write_file(dir_.file("SONG.VOP"), old_output);
+        }
+        std::vector<std::unique_ptr<testing::started_program>> runs;
+        for (int i = 0; i < 8; ++i) runs.push_back(std::make_unique<testing::started_program>(conversion("SONG")));
+        for (auto& run : runs) expect_exit(run->wait(), 0, name);
+        EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << name;
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected) << name;
+    }
+}
+
 // A socket bound at path, closed when the object goes.
 class bound_socket {
 public:

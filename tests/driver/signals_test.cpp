@@ -5,10 +5,15 @@
 // at the first progress text; and a full pipe on standard error, at the
 // reader's warning about the last sample, which the source is cut short to
 // give.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -164,60 +169,212 @@ std::int64_t nanoseconds_since(std::chrono::steady_clock::time_point begin) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();
 }
 
-TEST_F(Signals, AtRandomMomentsLeaveTheOldOrTheCompleteNewOutputAndNoTemporary) {
-    // How long a whole run and its saving take here, to spread the signals
-    // over them and a little beyond; nothing is asserted about the times.
-    auto begin = std::chrono::steady_clock::now();
-    ASSERT_EQ(testing::run_to_end(conversion()).end.exit_code, 0);
-    const std::int64_t run_ns = nanoseconds_since(begin);
+// How long a whole run and its saving take here, to spread signals over them
+// and a little beyond; nothing is asserted about the times.
+struct run_spans {
+    std::int64_t run_ns = 0;
     std::int64_t save_ns = 0;
-    {
+};
+
+// A signal sent at a random moment of a conversion: one round in three any
+// moment of a whole run; the others a moment after the program has been let
+// go at its warning, many of them while the output is being written.
+struct random_moment {
+    int number;
+    bool saving_only;
+    std::int64_t wait_ns;
+    std::string name() const {
+        return signal_name(number) + (saving_only ? " after saving began + " : " after ") +
+               std::to_string(wait_ns / 1000) + " us";
+    }
+};
+
+class SignalsAtRandomMoments : public Signals {
+protected:
+    void SetUp() override {
+        Signals::SetUp();
+        auto begin = std::chrono::steady_clock::now();
+        ASSERT_EQ(testing::run_to_end(conversion()).end.exit_code, 0);
+        spans_.run_ns = nanoseconds_since(begin);
         narrow_pipe pipe(0);
         auto program = start_held_before_saving(conversion(), pipe);
         ASSERT_TRUE(program) << "the program did not hold at its warning";
         begin = std::chrono::steady_clock::now();
         pipe.take();
         ASSERT_EQ(program->wait().end.exit_code, 0);
-        save_ns = nanoseconds_since(begin);
+        spans_.save_ns = nanoseconds_since(begin);
     }
 
-    std::mt19937_64 random(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> which(0, std::size(ending_signals) - 1);
-    // One round in three: any moment of a whole run. The others: a moment
-    // after the program has been let go at its warning, many of them while
-    // the output is being written.
-    for (int round = 0; round < 90; ++round) {
-        write_file(dir_.file("SONG.VOP"), old_output);
+    random_moment pick(int round, int number) {
         const bool saving_only = round % 3 != 0;
-        const int number = ending_signals[which(random)];
-        const std::int64_t span = saving_only ? save_ns : run_ns;
-        const std::int64_t wait_ns = std::uniform_int_distribution<std::int64_t>(0, span + span / 4)(random);
-        const std::string name = signal_name(number) + (saving_only ? " after saving began + " : " after ") +
-                                 std::to_string(wait_ns / 1000) + " us";
+        const std::int64_t span = saving_only ? spans_.save_ns : spans_.run_ns;
+        return {number, saving_only, std::uniform_int_distribution<std::int64_t>(0, span + span / 4)(random_)};
+    }
+
+    // Runs a conversion and sends the signal at its moment; how it ended.
+    program_result interrupt(const random_moment& moment) {
         narrow_pipe pipe(0);
         std::unique_ptr<started_program> program;
-        if (saving_only) {
+        if (moment.saving_only) {
             program = start_held_before_saving(conversion(), pipe);
-            ASSERT_TRUE(program) << name << ": the program did not hold at its warning";
+            if (!program) {
+                ADD_FAILURE() << moment.name() << ": the program did not hold at its warning";
+                return {};
+            }
             pipe.take();
         } else {
             program = std::make_unique<started_program>(conversion());
         }
-        const timespec pause{static_cast<time_t>(wait_ns / 1'000'000'000), static_cast<long>(wait_ns % 1'000'000'000)};
+        const timespec pause{static_cast<time_t>(moment.wait_ns / 1'000'000'000),
+                             static_cast<long>(moment.wait_ns % 1'000'000'000)};
         ::nanosleep(&pause, nullptr);
-        ::kill(program->pid(), number);
-        const program_result r = program->wait();
+        ::kill(program->pid(), moment.number);
+        return program->wait();
+    }
+
+    // It finished before the signal came, or ended by that signal.
+    void expect_ended_by(const program_result& r, const random_moment& moment) const {
+        const std::string name = moment.name();
         EXPECT_FALSE(r.end.timed_out) << name;
         if (r.end.exited) {
-            // It finished before the signal came.
             EXPECT_EQ(r.end.exit_code, 0) << name << ": " << r.err;
             EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected_) << name;
         } else {
-            EXPECT_EQ(r.end.signal, number) << name;
+            EXPECT_EQ(r.end.signal, moment.number) << name;
             // Standard error is the pipe after saving began, and empty here.
             EXPECT_TRUE(r.err.empty() || r.err == warning_) << name << ": " << r.err;
         }
-        expect_old_or_new_output(name, true);
+    }
+
+    std::mt19937_64 random_{std::random_device{}()};
+    run_spans spans_;
+};
+
+TEST_F(SignalsAtRandomMoments, LeaveTheOldOrTheCompleteNewOutputAndNoTemporary) {
+    std::uniform_int_distribution<std::size_t> which(0, std::size(ending_signals) - 1);
+    for (int round = 0; round < 90; ++round) {
+        write_file(dir_.file("SONG.VOP"), old_output);
+        const random_moment moment = pick(round, ending_signals[which(random_)]);
+        expect_ended_by(interrupt(moment), moment);
+        expect_old_or_new_output(moment.name(), true);
+    }
+}
+
+// Whether the folder's file system has unnamed files (O_TMPFILE).
+bool has_unnamed_files(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+TEST_F(SignalsAtRandomMoments, AKillOrInterruptLeavesNoTemporaryBeforeTheOutputIsComplete) {
+    if (!has_unnamed_files(dir_.path())) GTEST_SKIP() << "the scratch folder's file system has no unnamed files";
+    // SIGKILL, which no handler sees, and SIGINT, which the program's does;
+    // half the rounds with an earlier output, half without.
+    int between_link_and_rename = 0;
+    for (int round = 0; round < 120; ++round) {
+        const bool replacing = round % 2 == 0;
+        if (replacing) {
+            write_file(dir_.file("SONG.VOP"), old_output);
+        } else {
+            std::filesystem::remove(dir_.file("SONG.VOP"));
+        }
+        const random_moment moment = pick(round / 2, round % 4 < 2 ? SIGKILL : SIGINT);
+        const std::string name = moment.name() + (replacing ? ", replacing" : ", new output");
+        const program_result r = interrupt(moment);
+        EXPECT_FALSE(r.end.timed_out) << name;
+        EXPECT_TRUE(r.end.exited ? r.end.exit_code == 0 : r.end.signal == moment.number) << name;
+        std::vector<std::string> left = dir_.listing();
+        // A kill in the moment between the two calls that name a replacing
+        // output (link, rename) leaves it whole under its temporary name;
+        // nothing else may be left, and never a part of a file.
+        if (replacing && moment.number == SIGKILL && left.size() == 3 && left[0].starts_with(".vor2vop-")) {
+            EXPECT_EQ(read_file(dir_.file(left[0])), expected_) << name;
+            EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << name;
+            std::filesystem::remove(dir_.file(left[0]));
+            left.erase(left.begin());
+            ++between_link_and_rename;
+        }
+        if (left == std::vector<std::string>{"SONG.VOR"}) {
+            EXPECT_FALSE(replacing) << name << ": the earlier output is gone";
+            continue;
+        }
+        ASSERT_EQ(left, (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << name;
+        const std::vector<std::uint8_t> now = read_file(dir_.file("SONG.VOP"));
+        EXPECT_TRUE(now == expected_ || (replacing && now == old_output)) << name << ": " << now.size() << " bytes";
+    }
+    RecordProperty("killed between link and rename", between_link_and_rename);
+}
+
+// The entries created, moved and removed in a folder, in order, as inotify
+// reports them, with whether a file of the folder was written after each.
+class folder_watch {
+public:
+    explicit folder_watch(const std::filesystem::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) {
+            ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_MODIFY);
+        }
+    }
+    ~folder_watch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    folder_watch(const folder_watch&) = delete;
+    folder_watch& operator=(const folder_watch&) = delete;
+    bool watching() const { return fd_ >= 0; }
+
+    // Every event so far, as "CREATE NAME", "MOVED_FROM NAME", "MOVED_TO
+    // NAME", "DELETE NAME" or "MODIFY" (a write to a file in the folder,
+    // named or not).
+    std::vector<std::string> events() const {
+        std::vector<std::string> seen;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return seen;
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                const std::string name = event.len > 0 ? std::string(buffer + at + sizeof event) : std::string();
+                if (event.mask & IN_CREATE) seen.push_back("CREATE " + name);
+                if (event.mask & IN_MOVED_FROM) seen.push_back("MOVED_FROM " + name);
+                if (event.mask & IN_MOVED_TO) seen.push_back("MOVED_TO " + name);
+                if (event.mask & IN_DELETE) seen.push_back("DELETE " + name);
+                if ((event.mask & IN_MODIFY) && (seen.empty() || seen.back() != "MODIFY")) seen.push_back("MODIFY");
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(Signals, TheOutputGetsANameOnlyWhenItIsComplete) {
+    if (!has_unnamed_files(dir_.path())) GTEST_SKIP() << "the scratch folder's file system has no unnamed files";
+    for (const bool replacing : {false, true}) {
+        const std::string name = replacing ? "replacing" : "new output";
+        if (!replacing) std::filesystem::remove(dir_.file("SONG.VOP"));
+        const folder_watch watch(dir_.path());
+        ASSERT_TRUE(watch.watching());
+        const program_result r = testing::run_to_end(conversion());
+        ASSERT_TRUE(r.end.exited && r.end.exit_code == 0) << name << ": " << r.err;
+        std::vector<std::string> events = watch.events();
+        // Every write comes before the first name appears (the writes to the
+        // unnamed file may be reported, with a name that is in no folder).
+        const auto first_name =
+            std::find_if(events.begin(), events.end(), [](const std::string& e) { return e != "MODIFY"; });
+        events.erase(events.begin(), first_name);
+        if (!replacing) {
+            EXPECT_EQ(events, std::vector<std::string>{"CREATE SONG.VOP"}) << name;
+        } else {
+            ASSERT_EQ(events.size(), 3u) << name;
+            const std::string temporary = events[0].substr(std::string("CREATE ").size());
+            EXPECT_TRUE(events[0].starts_with("CREATE .vor2vop-")) << name << ": " << events[0];
+            EXPECT_EQ(events[1], "MOVED_FROM " + temporary) << name;
+            EXPECT_EQ(events[2], "MOVED_TO SONG.VOP") << name;
+        }
+        EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected_) << name;
     }
 }
 

@@ -10,9 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <signal.h>
-
 #include <linux/fs.h>
+#include <signal.h>
 
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
@@ -77,7 +76,6 @@ TEST_P(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldF
     }
     EXPECT_EQ(read_file(path_), old_bytes_);
     EXPECT_EQ(dir_.listing(), std::vector<std::string>{"OLD.VOP"});
-
 }
 
 TEST_P(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsWritten) {
@@ -356,8 +354,8 @@ TEST_P(OutputFile, AnOutputThatAppearsMeanwhileIsReplacedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, OutputFile, ::testing::Values(temporary_kind::unnamed, temporary_kind::named),
                          kind_name);
-INSTANTIATE_TEST_SUITE_P(BothWays, OutputFileFailing,
-                         ::testing::Values(temporary_kind::unnamed, temporary_kind::named), kind_name);
+INSTANTIATE_TEST_SUITE_P(BothWays, OutputFileFailing, ::testing::Values(temporary_kind::unnamed, temporary_kind::named),
+                         kind_name);
 
 }  // namespace
 }  // namespace vor2vop
