@@ -47,18 +47,20 @@ struct [[nodiscard]] conversion_result {
 
 // Converts the VOR file at source_path into output_path, as the program does:
 // "Loading SOURCE... ", "Saving OUTPUT... " and "Done!\n" as progress, the
-// reader's warnings, and one error on failure, all to sink. The output is
-// written under a temporary name beside it and renamed into place only when
-// complete; a song that does not fit is refused before any file is created,
-// and an output naming the source itself is refused. On any failure an
-// existing output is untouched and no temporary is left.
+// reader's warnings, and one error on failure, all to sink. The output gets
+// its name only when complete: until then it has none where the folder's file
+// system allows (O_TMPFILE), else a temporary one beside it. A song that does
+// not fit is refused before any file is created, and an output naming the
+// source itself is refused. On any failure an existing output is untouched
+// and no temporary is left; so too when memory runs out outside the song's
+// buffers, which throws std::bad_alloc.
 VOR2VOP_EXPORT conversion_result convert_file(const std::string& source_path, const std::string& output_path,
                                               message_sink& sink);
 
 // Removes every temporary output file of a convert_file call in progress, in
 // any thread. Meant for a program's handler of a signal that ends the process:
 // it is async-signal-safe (no allocation, no locks; only unlinkat), and the
-// library never calls it itself. A file that is being created or renamed in
+// library never calls it itself. A file that is being created or named in
 // another thread is waited for, since its thread holds signals off for those
 // steps.
 VOR2VOP_EXPORT void remove_open_temporaries() noexcept;
