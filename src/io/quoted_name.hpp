@@ -41,7 +41,8 @@ inline void append_escape(std::string& out, char c) {
 // or 0x7f); otherwise as a shell would write it, printable runs in single
 // quotes and control characters in $'...': "a\nb" gives 'a'$'\n''b'.
 inline std::string quoted_name(std::string_view name) {
-    if (std::ranges::none_of(name, quoting::is_control)) return std::string(name);
+    // Not std::ranges::none_of: the page's C++ library (Emscripten's) lacks it.
+    if (std::none_of(name.begin(), name.end(), quoting::is_control)) return std::string(name);
     std::string out;
     std::size_t i = 0;
     while (i < name.size()) {

@@ -329,12 +329,15 @@ bool output_file::rename_temporary() {
 // Renames the temporary to the final name. When refusing an existing file,
 // the rename itself refuses one that appeared meanwhile (EEXIST); where the
 // file system lacks that rename, a hard link does the same, and the
-// temporary's name then goes.
+// temporary's name then goes; so it does where the C library has no such
+// rename (Emscripten's, for the page).
 bool output_file::put_in_place() {
     const char* temporary = temp_name_.c_str();
     if (existing_ == existing_output::replace) return ::renameat(folder_fd_, temporary, folder_fd_, name_.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
     if (::renameat2(folder_fd_, temporary, folder_fd_, name_.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     if (::linkat(folder_fd_, temporary, folder_fd_, name_.c_str(), 0) != 0) return false;
     ::unlinkat(folder_fd_, temporary, 0);
     return true;
