@@ -4,6 +4,7 @@
 // inputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,10 @@
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
+
+// The bytes one pattern takes in a VOR song: 64 rows of 4 channels, 4 bytes
+// a cell. Its packed length in the VOP file shows what packing saves.
+inline constexpr std::size_t vor_pattern_bytes = 1024;
 
 enum class conversion_outcome {
     converted,   // the output is complete and in place

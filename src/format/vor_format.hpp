@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vor2vop/convert.hpp"
 #include "vor2vop/paragraph.hpp"
 #include "vor2vop/song.hpp"
 
@@ -57,7 +58,7 @@ inline constexpr std::size_t vor_patterns_at = vor_order_list_at + vor_order_lis
 inline constexpr std::size_t vor_rows = 64;
 inline constexpr std::size_t vor_channels = 4;
 inline constexpr std::size_t vor_cell_bytes = 4;
-inline constexpr std::size_t vor_pattern_bytes = vor_rows * vor_channels * vor_cell_bytes;
+static_assert(vor_pattern_bytes == vor_rows * vor_channels * vor_cell_bytes);  // public: vor2vop/convert.hpp
 
 // The cell: b0 the note; b1 bits 7-3 the instrument and bits 2-0 volume bits
 // 2-0; b2 bits 7-4 volume bits 6-3 and bits 3-0 the command; b3 the info.

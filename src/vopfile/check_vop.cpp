@@ -1,6 +1,7 @@
 #include "vopfile/check_vop.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "vopfile/check_pattern_block.hpp"
 #include "vopfile/check_record.hpp"
 #include "vopfile/file_block.hpp"
+#include "vopfile/file_kind.hpp"
 #include "vopfile/parse_vop.hpp"
 #include "vopfile/problem_list.hpp"
 #include "vopfile/text_columns.hpp"
@@ -26,12 +28,7 @@ std::string byte_range(std::size_t begin, std::size_t end) {
     return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
 }
 
-using header_bytes = std::span<const std::uint8_t, vop_header_bytes>;
-
-bool has_signature(header_bytes header) {
-    const auto stored = header.subspan<vop_signature_at, vop_signature.size()>();
-    return std::equal(vop_signature.begin(), vop_signature.end(), stored.begin());
-}
+using header_bytes = vop_header_span;
 
 // The signature's bytes as text, those outside printable ASCII as \xNN.
 std::string shown_signature(header_bytes header) {
@@ -42,27 +39,13 @@ std::string shown_signature(header_bytes header) {
     return shown;
 }
 
-bool fixed_values_hold(header_bytes header) {
-    const auto zero = [&](const zero_bytes& z) {
-        return std::all_of(header.begin() + static_cast<std::ptrdiff_t>(z.begin),
-                           header.begin() + static_cast<std::ptrdiff_t>(z.end), [](std::uint8_t b) { return b == 0; });
-    };
-    return load_u16(header.subspan(vop_pattern_table_para_at)) == vop_pattern_table_para &&
-           header[vop_fixed_byte_at] == vop_fixed_byte &&
-           load_u16(header.subspan(vop_fixed_word_at)) == vop_fixed_word &&
-           std::all_of(vop_header_zeros.begin(), vop_header_zeros.end(), zero);
-}
-
-bool looks_like_vor(std::span<const std::uint8_t> file) {
-    return file.size() > vor_version_at && file[vor_type_at] == vor_type && file[vor_version_at] == vor_version;
-}
-
 // Walks the file in the writer's order, placing each block where the layout
 // puts it (derived from the counts and the lengths of the blocks before), and
 // checks every pointer against that place once the whole map is known.
 class layout_check {
 public:
-    layout_check(std::span<const std::uint8_t> file, problem_list& problems) : file_(file), problems_(problems) {}
+    layout_check(std::span<const std::uint8_t> file, problem_list& problems, std::vector<vop_block>& map)
+        : file_(file), problems_(problems), map_(map) {}
 
     void run();
     void judge_pointers() const;
@@ -85,6 +68,10 @@ private:
     // Places a block of length bytes at para: checks the filler before it and
     // that it lies inside the file. Returns false when it does not.
     bool place(const std::string& name, std::uint32_t para, std::size_t length);
+    // Adds a placed block to the map under the name the map gives it.
+    void mark(std::string what, std::uint32_t para, std::size_t length) {
+        map_.push_back({std::move(what), para, static_cast<std::uint32_t>(length), {}});
+    }
 
     // Each returns false when nothing after it can be placed.
     bool is_vop_file();
@@ -101,6 +88,7 @@ private:
 
     std::span<const std::uint8_t> file_;
     problem_list& problems_;
+    std::vector<vop_block>& map_;
     std::vector<placed_block> blocks_;
     std::vector<pointer_claim> claims_;
     std::size_t end_of_blocks_ = vop_header_bytes;
@@ -131,6 +119,7 @@ bool layout_check::place(const std::string& name, std::uint32_t para, std::size_
 
 void layout_check::run() {
     if (!is_vop_file()) return;
+    mark("header", 0, vop_header_bytes);
     if (size() > vop_max_file_bytes) {
         problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
                                                 " bytes that a VOP file can take");
@@ -154,8 +143,7 @@ bool layout_check::is_vop_file() {
                                     std::to_string(vop_header_bytes) + "-byte header");
         return false;
     }
-    const header_bytes header = file_.first<vop_header_bytes>();
-    if (has_signature(header) || fixed_values_hold(header)) return true;
+    if (looks_like_vop(file_)) return true;
     std::string what =
         "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
     if (looks_like_vor(file_)) what += "; it looks like a VOR song";
@@ -166,7 +154,7 @@ bool layout_check::is_vop_file() {
 // The fixed values and the counts; false when a count rules out any layout.
 bool layout_check::check_header_values(const vop_header& h) {
     const header_bytes header = file_.first<vop_header_bytes>();
-    if (!has_signature(header)) {
+    if (!has_vop_signature(header)) {
         problems_.error(vop_signature_at, "the signature is \"" + shown_signature(header) + "\", not \"BOLK\"");
     }
     claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
@@ -216,12 +204,15 @@ bool layout_check::check_tables(const vop_header& h) {
     claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed_.order_block_para);
     const std::size_t pattern_table_bytes = vop_pointer_bytes * std::size_t{h.pattern_count};
     if (!place("the pattern pointer table", vop_pattern_table_para, pattern_table_bytes)) return false;
+    mark("pattern pointers", vop_pattern_table_para, pattern_table_bytes);
     const auto table = file_.subspan(vop_pattern_table_at, pattern_table_bytes);
     for (std::size_t j = 0; j < h.pattern_count; ++j) {
         pattern_paras_.push_back(load_u16(table.subspan(vop_pointer_bytes * j)));
     }
-    return place("the instrument pointer table", fixed_.instrument_table_para,
-                 vop_pointer_bytes * std::size_t{h.instrument_count});
+    const std::size_t instrument_table_bytes = vop_pointer_bytes * std::size_t{h.instrument_count};
+    if (!place("the instrument pointer table", fixed_.instrument_table_para, instrument_table_bytes)) return false;
+    mark("instrument pointers", fixed_.instrument_table_para, instrument_table_bytes);
+    return true;
 }
 
 // The order block: zero prefix, entries with zero reserved bytes, and a
@@ -230,6 +221,7 @@ bool layout_check::check_order_block(const vop_header& h) {
     const std::size_t at = byte_of(fixed_.order_block_para);
     const std::size_t length = order_block_bytes(h.order_count);
     if (!place("the order block", fixed_.order_block_para, length)) return false;
+    mark("order block", fixed_.order_block_para, length);
     const file_block block{file_.subspan(at, length), at};
     expect_zero(problems_, block, 0, vop_order_prefix_bytes, "the order prefix");
     const auto entry_at = [](std::size_t i) { return vop_order_prefix_bytes + order_entry_bytes * i; };
@@ -268,6 +260,7 @@ bool layout_check::check_order_block(const vop_header& h) {
 bool layout_check::check_records(const vop_header& h) {
     const std::size_t at = byte_of(fixed_.records_para);
     if (!place("the records area", fixed_.records_para, instrument_record_bytes * h.instrument_count)) return false;
+    mark("records", fixed_.records_para, instrument_record_bytes * h.instrument_count);
     const std::size_t table_at = byte_of(fixed_.instrument_table_para);
     const auto table = file_.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
     const auto area = file_.subspan(at, instrument_record_bytes * h.instrument_count);
@@ -301,6 +294,7 @@ bool layout_check::check_pattern_blocks(const vop_header& h) {
         const std::string name = "pattern " + std::to_string(j);
         claim(vop_pattern_table_at + vop_pointer_bytes * j, name, pattern_paras_[j], next_para_);
         if (pattern_block_is_empty(pattern_paras_, j, first_sample_para_, size())) {
+            mark(name, next_para_, 0);
             check_empty_pattern(h, j, name);
         } else if (!check_pattern(h, j, name)) {
             return false;
@@ -337,6 +331,7 @@ bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::
     const std::size_t length = trusted_length(j, block_at, walk);
     if (!walk.walked && !fits(size(), block_at, length)) return false;  // already reported: the file ends inside
     if (!place(name, next_para_, length)) return false;
+    mark(name, next_para_, length);
     next_para_ = static_cast<std::uint32_t>(paragraphs_for(block_at + length));
     return true;
 }
@@ -366,6 +361,7 @@ bool layout_check::check_sample_blocks() {
         claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, next_para_);
         if (r.length > vop_max_block_bytes) return false;  // reported with the record; nothing after it can be placed
         if (!place(name, next_para_, r.length)) return false;
+        mark("sample " + std::to_string(i + 1), next_para_, r.length);
         next_para_ = static_cast<std::uint32_t>(paragraphs_for(byte_of(next_para_) + r.length));
     }
     return true;
@@ -400,15 +396,27 @@ void layout_check::judge_pointers() const {
 
 }  // namespace
 
-std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file) {
+vop_map map_vop(std::span<const std::uint8_t> file) {
     problem_list problems;
-    layout_check check(file, problems);
+    vop_map map;
+    layout_check check(file, problems, map.blocks);
     check.run();
     check.judge_pointers();
     std::stable_sort(problems.items.begin(), problems.items.end(),
                      [](const vop_problem& a, const vop_problem& b) { return a.offset < b.offset; });
-    return std::move(problems.items);
+    map.problems = std::move(problems.items);
+    // Each problem shows in the last block that begins at or before its
+    // offset: the block itself, or the one whose filler or end it concerns.
+    for (const vop_problem& p : map.problems) {
+        const auto after =
+            std::upper_bound(map.blocks.begin(), map.blocks.end(), p.offset,
+                             [](std::size_t at, const vop_block& b) { return at < byte_of(b.paragraph); });
+        if (after != map.blocks.begin()) std::prev(after)->problem_offsets.push_back(p.offset);
+    }
+    return map;
 }
+
+std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file) { return map_vop(file).problems; }
 
 bool has_errors(const std::vector<vop_problem>& problems) {
     return std::any_of(problems.begin(), problems.end(), [](const vop_problem& p) { return !p.warning; });

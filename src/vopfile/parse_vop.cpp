@@ -123,7 +123,11 @@ bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::s
     return byte_of(para) >= file_size;
 }
 
-int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples) {
+int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples,
+              vop_part* reached) {
+    vop_part ignored = vop_part::nothing;
+    vop_part& read = reached ? *reached : ignored;
+    read = vop_part::nothing;
     if (file.size() < vop_header_bytes) {
         problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
                   std::to_string(vop_header_bytes) + "-byte header";
@@ -138,16 +142,29 @@ int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
     s.header.song_name = h.song_name;
     s.header.tracker_name = h.tracker_name;
     s.tempo = h.tempo;
+    read = vop_part::header;
 
     parse_problem failed = parse_orders(file, h, s);
-    if (!failed) failed = parse_records(file, h, s);
-    if (!failed && samples == sample_copies::made) {
-        // The samples' buffers cut from one block whose pages come in at once.
-        const active_region sample_memory = reserve_sample_memory(s);
-        failed = parse_samples(file, h, s);
+    if (!failed) {
+        read = vop_part::orders;
+        failed = parse_records(file, h, s);
     }
-    if (!failed) failed = parse_patterns(file, h, s);
-    if (!failed) return parse_ok;
+    if (!failed) {
+        read = vop_part::instruments;
+        if (samples == sample_copies::made) {
+            // The samples' buffers cut from one block whose pages come in at once.
+            const active_region sample_memory = reserve_sample_memory(s);
+            failed = parse_samples(file, h, s);
+        }
+    }
+    if (!failed) {
+        read = vop_part::samples;
+        failed = parse_patterns(file, h, s);
+    }
+    if (!failed) {
+        read = vop_part::patterns;
+        return parse_ok;
+    }
     problem = std::move(*failed);
     return parse_failed;
 }

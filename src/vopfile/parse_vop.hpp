@@ -9,6 +9,7 @@
 
 #include "format/song_counts.hpp"
 #include "vor2vop/song.hpp"
+#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
@@ -25,10 +26,12 @@ inline constexpr int parse_failed = 1;
 // is check_vop's work. Memory running out for a buffer throws std::bad_alloc.
 //
 // With samples left out, the records say where each sample lies in file and
-// no sample is copied: for callers that read them from file themselves.
+// no sample is copied: for callers that read them from file themselves. When
+// reached is given, it gets the last part read whole (the samples count as
+// read when left out).
 enum class sample_copies { made, left_out };
 [[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
-                            sample_copies samples = sample_copies::made);
+                            sample_copies samples = sample_copies::made, vop_part* reached = nullptr);
 
 // Whether pattern block j of a file is empty: its paragraph is where the next
 // block begins (the next pattern block, else the first sample block, else the

@@ -6,6 +6,7 @@
 #include "codec/packed_pattern.hpp"
 #include "vopfile/note_name.hpp"
 #include "vopfile/text_columns.hpp"
+#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
@@ -62,6 +63,10 @@ std::string pattern_view(const song& s, std::size_t j) {
         text += '\n';
     }
     return text;
+}
+
+std::string vop_pattern_view(const song& s, std::size_t j) {
+    return j < pattern_capacity ? pattern_view(s, j) : std::string();
 }
 
 }  // namespace vor2vop

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "vor2vop/vopfile.hpp"
+
 namespace vor2vop {
 
 inline std::string pad_left(std::string text, std::size_t width) {
@@ -25,8 +27,6 @@ inline constexpr char hex_digits[] = "0123456789ABCDEF";
 // Upper-case hexadecimal, at least digits wide.
 std::string hex(unsigned value, std::size_t digits);
 
-// A name field as text: the bytes before the first zero, '?' for any byte
-// outside printable ASCII.
-std::string shown_name(std::span<const std::uint8_t> field);
+// shown_name, the name fields as text: vor2vop/vopfile.hpp.
 
 }  // namespace vor2vop

@@ -146,6 +146,12 @@ TEST_F(ApiVopfile, ReadVopGivesTheSongTheSourceHoldsOrSaysWhyNot) {
         EXPECT_TRUE(std::ranges::equal(got.sample(i), want.sample(i))) << "sample " << i;
     }
 
+    for (const unsigned j : {0u, 1u}) {
+        EXPECT_EQ(vop_pattern_view(*reading.the_song, j),
+                  vopdump({"--pattern", std::to_string(j), path("SMALL.VOP")}).out)
+            << "pattern " << j;
+    }
+
     for (const std::string name : {"CUT.VOP", "EMPTY.VOP", "SMALL.VOR"}) {
         const vop_reading refused = read_vop(read_file(path(name)));
         EXPECT_FALSE(refused) << name;
@@ -184,6 +190,145 @@ TEST_F(ApiVopfile, BlockMapTilesTheFileWithEveryBlockOfTheLayout) {
     }
     for (const std::string name : {"ERRORS.VOP", "CUT.VOP", "EMPTY.VOP", "SMALL.VOR"}) {
         EXPECT_TRUE(vop_block_map(read_file(path(name))).empty()) << name;
+    }
+}
+
+TEST_F(ApiVopfile, ClassifyFileTellsSongsFromVopFilesByTheirHeaders) {
+    bytes both = vop_;  // the VOR type and version bytes in pattern 0's length
+    both[29] = 2;
+    both[30] = 2;
+    bytes fixed_only = vop_;  // no signature, every fixed value
+    fixed_only[60] = 'X';
+    bytes neither = fixed_only;
+    neither[42] = 0;
+    const struct {
+        const char* what;
+        bytes file;
+        file_kind kind;
+    } cases[] = {
+        {"a song", vor_, file_kind::vor_song},
+        {"a song with another type byte", read_file(path("NOTVOR.VOR")), file_kind::unknown},
+        {"a VOP file", vop_, file_kind::vop_file},
+        {"a VOP file with errors", read_file(path("ERRORS.VOP")), file_kind::vop_file},
+        {"a cut VOP file", read_file(path("CUT.VOP")), file_kind::vop_file},
+        {"a VOP header without its signature", fixed_only, file_kind::vop_file},
+        {"a header with neither", neither, file_kind::unknown},
+        {"both", both, file_kind::vor_song},
+        {"an empty file", {}, file_kind::unknown},
+        {"the first 63 bytes of a VOP file", bytes(vop_.begin(), vop_.begin() + 63), file_kind::unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(classify_file(c.file), c.kind);
+        // The check takes for a VOP file what is one by its header.
+        const std::vector<vop_problem> problems = check_vop(c.file);
+        const bool refused = !problems.empty() && problems[0].what.starts_with("not a VOP file");
+        if (c.kind != file_kind::vor_song) {
+            EXPECT_EQ(refused, c.kind != file_kind::vop_file);
+        }
+    }
+}
+
+// Every single-byte change of the small VOP file that the check finds an
+// error in: the map holds the check's problems, its blocks lie in file order, and each problem's offset is on exactly
+// one block, the last one that begins at or before it.
+TEST_F(ApiVopfile, MapVopPlacesTheBlocksOfADamagedFileAndMarksEachProblem) {
+    const vop_map sound = map_vop(vop_);
+    EXPECT_TRUE(sound.problems.empty());
+    EXPECT_EQ(sound.blocks.size(), vop_block_map(vop_).size());
+    std::size_t damaged = 0;
+    for (std::size_t at = 0; at < vop_.size(); ++at) {
+        for (const std::uint8_t change : {std::uint8_t{0x01}, std::uint8_t{0x80}}) {
+            bytes f = vop_;
+            f[at] ^= change;
+            const vop_map map = map_vop(f);
+            SCOPED_TRACE("byte " + std::to_string(at) + " changed by " + std::to_string(change));
+            EXPECT_EQ(map.problems, check_vop(f));
+            if (!has_errors(map.problems)) continue;
+            ++damaged;
+            EXPECT_TRUE(vop_block_map(f).empty());
+            ASSERT_FALSE(map.blocks.empty());
+            EXPECT_EQ(map.blocks[0].what, "header");
+            std::vector<std::size_t> marked;
+            for (std::size_t k = 0; k < map.blocks.size(); ++k) {
+                const vop_block& b = map.blocks[k];
+                if (k > 0) {
+                    EXPECT_GE(16ull * b.paragraph, 16ull * map.blocks[k - 1].paragraph + map.blocks[k - 1].bytes);
+                }
+                for (const std::size_t offset : b.problem_offsets) {
+                    EXPECT_GE(offset, 16ull * b.paragraph) << b.what;
+                    if (k + 1 < map.blocks.size()) {
+                        EXPECT_LT(offset, 16ull * map.blocks[k + 1].paragraph) << b.what;
+                    }
+                    marked.push_back(offset);
+                }
+            }
+            std::vector<std::size_t> offsets;
+            for (const vop_problem& p : map.problems) offsets.push_back(p.offset);
+            EXPECT_EQ(marked, offsets);
+        }
+    }
+    EXPECT_GT(damaged, 0u);
+    for (const std::string name : {"EMPTY.VOP", "SMALL.VOR"}) {
+        const vop_map map = map_vop(read_file(path(name)));
+        EXPECT_TRUE(map.blocks.empty()) << name;
+        EXPECT_EQ(map.problems, check_vop(read_file(path(name)))) << name;
+    }
+}
+
+// A file cut or damaged at each part gives the parts before it as the whole
+// file does, and says why the next could not be read.
+TEST_F(ApiVopfile, ReadVopPartlyReadsEveryPartBeforeTheDamage) {
+    const vop_reading whole = read_vop(vop_);
+    ASSERT_TRUE(whole);
+    const std::vector<vop_block> blocks = vop_block_map(vop_);
+    const auto cut_in = [&](const std::string& what, std::ptrdiff_t into) {
+        for (const vop_block& b : blocks) {
+            if (b.what == what) return bytes(vop_.begin(), vop_.begin() + 16 * std::ptrdiff_t{b.paragraph} + into);
+        }
+        ADD_FAILURE() << "no block " << what;
+        return bytes{};
+    };
+    bytes no_instruments = vop_;
+    no_instruments[50] = 0;
+    const struct {
+        const char* what;
+        bytes file;
+        vop_part read;
+    } cases[] = {
+        {"the whole file", vop_, vop_part::patterns},
+        {"no header", bytes(vop_.begin(), vop_.begin() + 63), vop_part::nothing},
+        {"an instrument count of 0", no_instruments, vop_part::nothing},
+        {"cut in the order block", cut_in("order block", 8), vop_part::header},
+        {"cut in the records", cut_in("records", 100), vop_part::orders},
+        {"cut in the first sample", cut_in("sample 1", 1), vop_part::instruments},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const vop_partial_reading r = read_vop_partly(c.file);
+        ASSERT_TRUE(r.the_song);
+        EXPECT_EQ(r.read, c.read);
+        EXPECT_EQ(r.problem.empty(), c.read == vop_part::patterns);
+        const song& s = *r.the_song;
+        const song& w = *whole.the_song;
+        if (c.read >= vop_part::header) {
+            EXPECT_EQ(s.header.song_name, w.header.song_name);
+            EXPECT_EQ(s.tempo, w.tempo);
+            EXPECT_EQ(r.pattern_count, testing::u16_at(vop_, 48));
+            EXPECT_EQ(r.instrument_count, testing::u16_at(vop_, 50));
+            EXPECT_EQ(r.order_count, testing::u16_at(vop_, 52));
+        } else {
+            EXPECT_EQ(r.instrument_count, 0u);
+        }
+        if (c.read >= vop_part::orders) {
+            EXPECT_EQ(s.orders[1].pattern, w.orders[1].pattern);
+        }
+        if (c.read >= vop_part::instruments) {
+            EXPECT_EQ(s.instruments, w.instruments);
+        }
+        if (c.read >= vop_part::samples) {
+            EXPECT_TRUE(std::ranges::equal(s.sample(0), w.sample(0)));
+        }
     }
 }
 
