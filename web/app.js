@@ -1,12 +1,18 @@
 'use strict';
 // Moves files between the page and the module (vor2vop.js): the module
-// converts and inspects, this script shows its texts as they are and offers
-// the converted file for download.
+// converts, classifies and inspects; this script shows its results, draws
+// the samples, the block map and the patterns, and offers the converted
+// files for download, one by one or together in a zip (fflate.js).
 
 const $ = (id) => document.getElementById(id);
 let converter = null;
-let downloadUrl = null;
-let inspected = null; // { bytes, name } of the file under Inspect
+let entries = []; // one per file handed to the page, in the order given
+let inspected = null; // { bytes, name, patternCount } of the VOP file under Inspect
+const urls = []; // object URLs of the current downloads, revoked on the next batch
+
+const number = new Intl.NumberFormat('en');
+const bytesText = (n) => `${number.format(n)} byte${n === 1 ? '' : 's'}`;
+const plural = (n, word) => `${number.format(n)} ${word}${n === 1 ? '' : 's'}`;
 
 function setState(state, text) {
   document.body.dataset.state = state;
@@ -24,141 +30,555 @@ function show(id, visible) {
   $(id).hidden = !visible;
 }
 
-// The texts a program run gives, each under its stream; a stream with
-// nothing to say is not shown.
-function showStreams(out, err) {
+function downloadUrl(bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  urls.push(url);
+  return url;
+}
+
+// Offers bytes for download through link. The copy into a Blob is made
+// when the link is first reached (pointer, focus or click), not while the
+// result is being shown.
+function offer(link, bytes, name) {
+  link.href = '#';
+  link.download = name;
+  const ready = () => {
+    if (link.dataset.bytes === name) return;
+    link.dataset.bytes = name;
+    link.href = downloadUrl(bytes);
+  };
+  link.onpointerenter = ready;
+  link.onfocus = ready;
+  link.onclick = ready;
+}
+
+// The name under which an output is offered: the program's, unless an
+// earlier file of the batch already gives it (compared without case, as a
+// folder on some systems would), then with " (2)", " (3)" ... before the
+// extension, so that no output hides another in the list or the zip.
+function uniqueName(name, taken) {
+  const dot = name.lastIndexOf('.');
+  const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+  let candidate = name;
+  for (let n = 2; taken.has(candidate.toLowerCase()); ++n) candidate = `${stem} (${n})${extension}`;
+  taken.add(candidate.toLowerCase());
+  return candidate;
+}
+
+// What the module makes of one file: { name, bytes, kind, conversion, vop,
+// outputName, outcome }. kind is the library's: 'vor', 'vop' or 'unknown'.
+function processFile(name, bytes, taken) {
+  const entry = { name, bytes, kind: converter.classify(bytes), conversion: null, vop: null, outputName: null };
+  if (entry.kind !== 'vop') {
+    entry.conversion = converter.convert(bytes, name);
+    if (entry.conversion.converted) {
+      entry.vop = entry.conversion.vop;
+      entry.outputName = uniqueName(entry.conversion.outputName, taken);
+    }
+  }
+  const warnings = entry.conversion ? entry.conversion.messages.filter((m) => m.kind === 'warning').length : 0;
+  if (entry.vop) {
+    entry.outcome = `converted into ${entry.outputName}` + (warnings ? `, ${plural(warnings, 'warning')}` : '');
+  } else if (entry.kind === 'vop') {
+    entry.outcome = 'a VOP file, inspected';
+  } else if (entry.kind === 'vor') {
+    entry.outcome = 'refused by vor2vop';
+  } else {
+    entry.outcome = 'neither a VOR song nor a VOP file';
+  }
+  return entry;
+}
+
+// ---- The result: verdict and download first, then the warnings. ----
+
+// Messages that differ only in their numbers form one group.
+function groupWarnings(lines) {
+  const groups = new Map();
+  for (const line of lines) {
+    const key = line.replace(/^[^:]*: [^:]*: warning: /, '').replace(/\d+/g, '#');
+    if (!groups.has(key)) groups.set(key, []);
+    groups.get(key).push(line);
+  }
+  return [...groups.values()];
+}
+
+function showWarnings(lines) {
+  const box = $('warning-groups');
+  box.replaceChildren();
+  for (const group of groupWarnings(lines)) {
+    if (group.length === 1) {
+      box.append(element('p', 'warning-line', group[0]));
+      continue;
+    }
+    const details = element('details', 'warning-group');
+    details.append(element('summary', null, `${group.length} × ${group[0]}`));
+    const list = element('ul', 'warning-list');
+    for (const line of group) list.append(element('li', null, line));
+    details.append(list);
+    box.append(details);
+  }
+  $('warnings-title').textContent = `${plural(lines.length, 'warning')}`;
+  $('warnings').open = lines.length <= 3;
+  show('warnings', lines.length > 0);
+}
+
+function showStreams(program, out, err) {
+  $('printed-program').textContent = program;
   $('convert-out').textContent = out;
   $('convert-err').textContent = err;
   show('convert-out-part', out !== '');
   show('convert-err-part', err !== '');
+  show('printed', out !== '' || err !== '');
 }
 
-function showConversion(conversion, name) {
-  const lines = (kind) => conversion.messages.filter((m) => (m.kind === 'progress') === kind).map((m) => m.line);
-  const warnings = conversion.messages.filter((m) => m.kind === 'warning').length;
-  showStreams(lines(true).join(''), lines(false).join(''));
-  if (conversion.converted) {
-    $('convert-verdict').textContent = `${name} converted into ${conversion.outputName}` +
-      (warnings ? `, with ${warnings} warning${warnings > 1 ? 's' : ''}.` : '.');
-    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
-    downloadUrl = URL.createObjectURL(new Blob([conversion.vop], { type: 'application/octet-stream' }));
+function showResult(entry) {
+  const c = entry.conversion;
+  const lines = (kind) => (c ? c.messages.filter((m) => m.kind === kind).map((m) => m.line) : []);
+  const progress = lines('progress').join('');
+  const errors = lines('error').join('');
+  const warnings = lines('warning');
+  showStreams('vor2vop', progress, c ? c.messages.filter((m) => m.kind !== 'progress').map((m) => m.line).join('') : '');
+  $('result-title').textContent = entry.name;
+  const verdict = $('verdict');
+  verdict.className = 'verdict';
+  if (entry.vop) {
+    verdict.textContent = `Converted into ${entry.outputName}` +
+      (warnings.length ? `, with ${plural(warnings.length, 'warning')}.` : '.');
+    verdict.classList.add('good');
     const link = $('download');
-    link.href = downloadUrl;
-    link.download = conversion.outputName;
-    link.textContent = `Download ${conversion.outputName} (${conversion.vop.length} bytes)`;
+    delete link.dataset.bytes;
+    offer(link, entry.vop, entry.outputName);
+    link.textContent = `Download ${entry.outputName}`;
+  } else if (entry.kind === 'vop') {
+    verdict.textContent = 'A VOP file: there is nothing to convert; it is inspected below.';
   } else {
-    $('convert-verdict').textContent =
-      `${name} is neither a VOR song that vor2vop converts nor a VOP file. What vor2vop says of it:`;
+    verdict.textContent = entry.kind === 'vor'
+      ? 'A VOR song that vor2vop refuses:'
+      : 'Neither a VOR song nor a VOP file. What vor2vop says of it:';
+    verdict.classList.add('bad');
   }
-  show('download-part', conversion.converted);
-  show('convert', true);
+  show('download-part', entry.vop !== null);
+  showWarnings(warnings);
+  // A refusal is the result itself: shown open.
+  $('printed').open = !entry.vop && errors !== '';
+  show('result', true);
 }
 
-function showVopFile(name) {
-  $('convert-verdict').textContent = `${name} is a VOP file: there is nothing to convert, and it is inspected below.`;
-  showStreams('', '');
-  show('download-part', false);
-  show('convert', true);
+// The sizes of the song and its VOP file, and what packing saved on the
+// patterns against the bytes they take in a VOR song.
+function showSizes(entry, inspection) {
+  const parts = [];
+  if (entry.kind !== 'vop') parts.push(`${entry.name}: ${bytesText(entry.bytes.length)}`);
+  const vop = entry.vop ?? entry.bytes;
+  if (entry.kind === 'vop' || entry.vop) parts.push(`${entry.outputName ?? entry.name}: ${bytesText(vop.length)}`);
+  let text = parts.join(' → ');
+  if (inspection) {
+    const patterns = inspection.blocks.filter((b) => /^pattern \d+$/.test(b.what));
+    if (patterns.length > 0) {
+      const packed = patterns.reduce((sum, b) => sum + b.bytes, 0);
+      const unpacked = patterns.filter((b) => b.bytes > 0).length * converter.vorPatternBytes;
+      if (unpacked > 0) {
+        const saved = unpacked - packed;
+        const share = `${Math.round((100 * Math.abs(saved)) / unpacked)}%`;
+        text += `. Patterns: ${bytesText(packed)} packed against ${bytesText(unpacked)} in a VOR song: ` +
+          (saved >= 0 ? `packing saved ${bytesText(saved)} (${share}).` : `packing added ${bytesText(-saved)} (${share}).`);
+      }
+    }
+  }
+  $('sizes').textContent = text;
 }
+
+// ---- Inspect: the check, the song, the instruments, the map, a pattern. ----
+
+const kinds = [
+  ['header', 'header'],
+  ['tables', 'pointer tables'],
+  ['orders', 'order block'],
+  ['records', 'instrument records'],
+  ['pattern', 'pattern'],
+  ['sample', 'sample'],
+];
 
 function kindOf(what) {
-  return 'k-' + what.replace(/ \d+$/, '').replace(/ /g, '-');
+  if (what === 'header') return 'header';
+  if (what.endsWith('pointers')) return 'tables';
+  if (what === 'order block') return 'orders';
+  if (what === 'records') return 'records';
+  return what.startsWith('pattern') ? 'pattern' : 'sample';
 }
 
-function segment(block, total) {
-  const s = element('span', 'segment ' + kindOf(block.what));
-  s.style.left = `${(100 * 16 * block.paragraph) / total}%`;
-  s.style.width = `${(100 * block.bytes) / total}%`;
-  return s;
+// What a block's number opens: ['pattern', 3] or ['sample', 5].
+function opens(what) {
+  const m = /^(pattern|sample) (\d+)$/.exec(what);
+  return m ? [m[1], Number(m[2])] : null;
 }
 
-function showMap(blocks, total) {
-  const bar = $('map-bar');
-  const list = $('map');
-  bar.replaceChildren();
-  list.replaceChildren();
-  for (const block of blocks) {
-    bar.append(segment(block, total));
-    const item = element('li', 'block');
-    item.append(element('span', 'what', block.what), element('span', 'para', `paragraph ${block.paragraph}`),
-      element('span', 'size', `${block.bytes} bytes`));
-    const track = element('span', 'track');
-    track.append(segment(block, total));
-    item.append(track);
-    list.append(item);
+function blockTitle(block) {
+  let text = `${block.what}: paragraph ${block.paragraph} (byte ${number.format(16 * block.paragraph)}), ` +
+    bytesText(block.bytes);
+  if (block.problems.length) {
+    text += `; ${plural(block.problems.length, 'problem')} at byte ${block.problems.join(', ')}`;
   }
+  return text;
+}
+
+function openBlock(block) {
+  const target = opens(block.what);
+  if (!target) return;
+  if (target[0] === 'pattern' && !$('pattern-part').hidden) {
+    $('pattern-choice').value = String(target[1]);
+    showPattern(target[1]);
+    $('pattern-part').scrollIntoView({ block: 'start' });
+    $('pattern-grid').focus({ preventScroll: true });
+  } else if (target[0] === 'sample') {
+    const card = document.querySelector(`#instruments [data-slot="${target[1]}"]`);
+    if (!card) return;
+    for (const other of document.querySelectorAll('#instruments .chosen')) other.classList.remove('chosen');
+    card.classList.add('chosen');
+    card.scrollIntoView({ block: 'center' });
+    card.focus({ preventScroll: true });
+  }
+}
+
+const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => `&${{ '&': 'amp', '<': 'lt', '>': 'gt', '"': 'quot' }[c]};`);
+let mapBlocks = [];
+
+// The bar and the list are written as one string each and share one
+// listener, so that a file of a hundred blocks costs a few parses, not a
+// thousand calls.
+function showMap(blocks, total) {
+  mapBlocks = blocks;
+  const scale = 100 / Math.max(total, 1);
+  const patternsShown = !$('pattern-part').hidden;
+  let bar = '';
+  let list = '';
+  blocks.forEach((block, k) => {
+    const kind = kindOf(block.what);
+    const damaged = block.problems.length > 0 ? ' damaged' : '';
+    const title = escapeHtml(blockTitle(block));
+    bar += `<button type="button" class="segment k-${kind}${damaged}" data-block="${k}" tabindex="${k ? -1 : 0}" ` +
+      `title="${title}" aria-label="${title}" style="left:${scale * 16 * block.paragraph}%;` +
+      `width:${scale * block.bytes}%"></button>`;
+    const target = opens(block.what);
+    const what = target && (target[0] === 'sample' || patternsShown)
+      ? `<button type="button" class="what link" data-block="${k}">${escapeHtml(block.what)}</button>`
+      : `<span class="what">${escapeHtml(block.what)}</span>`;
+    const marks = damaged
+      ? `<span class="marks">${block.problems.length > 1 ? 'problems at bytes' : 'problem at byte'} ${block.problems.join(', ')}</span>` : '';
+    list += `<li class="block${damaged}" title="${title}"><span class="swatch k-${kind}" aria-hidden="true"></span>` +
+      `${what}<span class="para">paragraph ${block.paragraph}</span><span class="size">${bytesText(block.bytes)}</span>` +
+      `${marks}</li>`;
+  });
+  $('map-bar').innerHTML = bar;
+  $('map').innerHTML = list;
+  $('map-caption').textContent = blocks.length ? blockTitle(blocks[0]) : '';
+
+  const present = new Set(blocks.map((b) => kindOf(b.what)));
+  let legend = '';
+  for (const [kind, label] of kinds) {
+    if (present.has(kind)) legend += `<li><span class="swatch k-${kind}" aria-hidden="true"></span>${label}</li>`;
+  }
+  if (blocks.some((b) => b.problems.length)) {
+    legend += '<li><span class="swatch damaged-swatch" aria-hidden="true"></span>holds a problem</li>';
+  }
+  $('legend').innerHTML = legend;
   show('map-part', blocks.length > 0);
 }
 
-function showPattern(n) {
-  const view = converter.inspectPattern(inspected.bytes, inspected.name, n);
-  $('pattern').textContent = view.out + view.err;
+const blockOf = (target) => mapBlocks[Number(target.closest('[data-block]')?.dataset.block ?? NaN)];
+for (const id of ['map-bar', 'map']) {
+  $(id).addEventListener('click', (event) => {
+    const block = blockOf(event.target);
+    if (block) openBlock(block);
+  });
+}
+for (const type of ['focusin', 'mouseover']) {
+  $('map-bar').addEventListener(type, (event) => {
+    const block = blockOf(event.target);
+    if (block) $('map-caption').textContent = blockTitle(block);
+  });
 }
 
-function showInspection(bytes, name, blocks) {
-  inspected = { bytes, name };
-  const check = converter.inspect(bytes, name);
-  $('inspect-title').textContent = `Inspect ${name}`;
-  $('check-verdict').textContent = check.status === 0
-    ? (check.err ? 'Well formed; the check warns:' : 'Well formed: the check finds no problem.')
-    : 'Not well formed; the check finds:';
-  $('check').textContent = check.err;
-  show('check', check.err !== '');
-  $('summary').textContent = check.out;
-  show('summary-part', check.out !== '');
+// One tab stop for the whole bar; the arrow keys move along it.
+$('map-bar').addEventListener('keydown', (event) => {
+  const segments = [...$('map-bar').children];
+  const at = segments.indexOf(document.activeElement);
+  if (at < 0) return;
+  const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0,
+    End: segments.length - 1 }[event.key];
+  if (to === undefined) return;
+  event.preventDefault();
+  const next = segments[Math.max(0, Math.min(segments.length - 1, to))];
+  segments[at].tabIndex = -1;
+  next.tabIndex = 0;
+  next.focus();
+});
 
-  const choice = $('pattern-choice');
-  choice.replaceChildren();
-  for (const block of blocks) {
-    const number = /^pattern (\d+)$/.exec(block.what);
-    if (number) choice.append(new Option(`pattern ${number[1]} (${block.bytes} bytes)`, number[1]));
+// A sample's waveform as an SVG image from its peaks (the lowest and highest
+// signed 8-bit value of each column, as the module gives them): a stroke
+// per column, over the loop's span shaded, its start and end marked. Its
+// pixels are made only where it is painted, so a song of many samples
+// costs little until they are scrolled to.
+const waveWidth = 320;
+const waveHeight = 64;
+function waveformSvg(ins, label) {
+  const { peaks, length } = ins;
+  const yOf = (v) => Math.round(((127 - v) / 255) * (waveHeight - 2));
+  const columns = peaks.length / 2;
+  let line = '';
+  for (let x = 0; x < waveWidth; ++x) {
+    const c = Math.floor((x * columns) / waveWidth);
+    const top = yOf(peaks[2 * c + 1]);
+    line += `M${x + 0.5} ${top}V${yOf(peaks[2 * c]) + 2}`;
   }
-  const viewable = check.status === 0 && choice.options.length > 0;
-  show('pattern-part', viewable);
-  if (viewable) showPattern(0);
-  showMap(blocks, bytes.length);
-  show('inspect', true);
+  let loop = '';
+  if (ins.loops && ins.loopEnd > ins.loopStart) {
+    const xOf = (at) => Math.min(waveWidth - 1, (Math.min(at, length) / length) * waveWidth);
+    const [x0, x1] = [xOf(ins.loopStart), xOf(ins.loopEnd)];
+    loop = `<rect class="loop-span" x="${x0}" y="0" width="${x1 - x0 + 1}" height="${waveHeight}"/>` +
+      `<path class="loop-marks" d="M${x0 + 1} 0V${waveHeight}M${x1} 0V${waveHeight}"/>`;
+  }
+  return `<svg class="wave" viewBox="0 0 ${waveWidth} ${waveHeight}" preserveAspectRatio="none" role="img" ` +
+    `aria-label="${label}">${loop}<path class="line" d="${line}"/></svg>`;
 }
+
+// The cards as one string.
+function showInstruments(inspection, samplesRead) {
+  let html = '';
+  for (const ins of inspection.instruments) {
+    const slot = String(ins.slot).padStart(2, '0');
+    if (!ins.hasSample) {
+      html += `<li class="instrument empty" data-slot="${ins.slot}" tabindex="-1"><p class="instrument-name">` +
+        `<span class="slot">${slot}</span><span class="name">(no sample)</span></p></li>`;
+      continue;
+    }
+    const name = escapeHtml(ins.name || '(no name)');
+    const loop = ins.loops ? `loops from ${number.format(ins.loopStart)} to ${number.format(ins.loopEnd)}` : 'no loop';
+    const wave = samplesRead && ins.length > 0
+      ? waveformSvg(ins, `The waveform of sample ${ins.slot}, ${escapeHtml(ins.name || 'without a name')}, ${loop}`) : '';
+    html += `<li class="instrument" data-slot="${ins.slot}" tabindex="-1"><p class="instrument-name">` +
+      `<span class="slot">${slot}</span><span class="name">${name}</span></p>${wave}` +
+      `<p class="instrument-facts"><span>${bytesText(ins.length)}</span><span>volume ${ins.volume}</span>` +
+      `<span>speed ${number.format(ins.speed)}</span><span${ins.loops ? ' class="loop"' : ''}>${loop}</span></p></li>`;
+  }
+  $('instruments').innerHTML = html;
+  show('instruments-part', inspection.instruments.length > 0);
+}
+
+const partsRead = ['nothing', 'header', 'orders', 'instruments', 'samples', 'patterns'];
+
+function showSong(inspection) {
+  const read = partsRead.indexOf(inspection.read);
+  const note = read === partsRead.length - 1 ? ''
+    : read === 0 ? `Nothing of the song can be read: ${inspection.problem}.`
+    : `The song as far as it can be read; ${inspection.problem}.`;
+  $('song-read').textContent = note;
+  show('song-read', note !== '');
+  const facts = $('song-facts');
+  facts.replaceChildren();
+  if (read >= 1) {
+    for (const [term, value] of [['song name', inspection.songName || '(none)'],
+      ['tracker name', inspection.trackerName || '(none)'], ['tempo', inspection.tempo],
+      ['patterns', inspection.patternCount], ['instruments', inspection.instrumentCount],
+      ['order entries', inspection.orderCount]]) {
+      const row = element('div');
+      row.append(element('dt', null, term), element('dd', null, String(value)));
+      facts.append(row);
+    }
+  }
+  $('orders').innerHTML = inspection.orders.map((p) => (p === 255 ? '<li class="end">--</li>' : `<li>${p}</li>`))
+    .join('');
+  show('orders-part', inspection.orders.length > 0);
+  showInstruments(inspection, read >= 4);
+}
+
+// The grid of vopdump's pattern view: its row lines split at " | ", each
+// cell's fixed columns (note, instrument, volume, command and info) in a
+// colour of their own.
+const fields = [['note', 0, 3], ['instrument', 4, 6], ['volume', 7, 10], ['command', 11, 15]];
+
+function patternGrid(text) {
+  const lines = text.split('\n');
+  const table = element('table', 'grid');
+  const head = lines[1].split(' | ');
+  const headRow = element('tr');
+  for (const name of head) {
+    const th = element('th', null, name.trim());
+    th.scope = 'col';
+    headRow.append(th);
+  }
+  const thead = element('thead');
+  thead.append(headRow);
+  table.append(thead);
+  const body = element('tbody');
+  let html = '';
+  for (const line of lines.slice(2)) {
+    if (line === '') continue;
+    const cells = line.split(' | ');
+    html += `<tr><th scope="row">${cells[0].trim()}</th>`;
+    for (const c of cells.slice(1)) {
+      html += '<td>';
+      fields.forEach(([name, from, to], k) => {
+        const value = c.slice(from, to);
+        const empty = /^[. ]+$/.test(value);
+        html += `${k ? ' ' : ''}<span class="f-${name}${empty ? ' empty' : ''}">${value}</span>`;
+      });
+      html += '</td>';
+    }
+    html += '</tr>';
+  }
+  body.innerHTML = html;
+  table.append(body);
+  return table;
+}
+
+// Pattern n of the file under Inspect, from its text when it is at hand.
+function showPattern(n, given) {
+  let text = given;
+  if (text === undefined) {
+    const view = converter.inspectPattern(inspected.bytes, inspected.name, n);
+    text = view.out + view.err;
+  }
+  const lines = text.split('\n');
+  const box = $('pattern-grid');
+  $('pattern-title').textContent = lines[0];
+  box.setAttribute('aria-label', `Pattern ${n}`);
+  box.replaceChildren(lines.length > 3 && lines[1].startsWith('row') ? patternGrid(text) : '');
+  show('pattern-grid', box.childElementCount > 0);
+}
+
+function showInspection(bytes, name) {
+  const inspection = converter.inspect(bytes, name);
+  const errors = inspection.problems.filter((p) => !p.warning).length;
+  const verdict = $('check-verdict');
+  verdict.className = 'verdict';
+  $('inspect-title').textContent = `Inspect ${name}`;
+  if (errors) {
+    verdict.textContent = `Damaged: the check finds ${plural(inspection.problems.length, 'problem')}; ` +
+      `${inspection.problems.length > 1 ? 'their blocks are' : 'its block is'} marked in the block map.`;
+    verdict.classList.add('bad');
+  } else {
+    verdict.textContent = inspection.problems.length
+      ? `Well formed; the check warns of ${plural(inspection.problems.length, 'thing')}:`
+      : 'Well formed: the check finds no problem.';
+    verdict.classList.add('good');
+  }
+  const problems = $('problems');
+  problems.replaceChildren(...inspection.problems.map((p) => element('li', p.warning ? 'warning' : 'error', p.line)));
+  show('problems', inspection.problems.length > 0);
+  showSong(inspection);
+
+  const wellFormed = errors === 0;
+  inspected = { bytes, name };
+  const choice = $('pattern-choice');
+  const options = [];
+  if (wellFormed) {
+    for (const block of inspection.blocks) {
+      const m = /^pattern (\d+)$/.exec(block.what);
+      if (m) options.push(new Option(`pattern ${m[1]} (${bytesText(block.bytes)})`, m[1]));
+    }
+  }
+  choice.replaceChildren(...options);
+  show('pattern-part', options.length > 0);
+  if (options.length) showPattern(0, inspection.firstPattern);
+  showMap(inspection.blocks, bytes.length);
+  // vopdump's own text, made when first opened.
+  $('summary').textContent = '';
+  $('summary-part').open = false;
+  show('summary-part', wellFormed);
+  show('inspect', true);
+  return inspection;
+}
+
+function showEntry(entry) {
+  showResult(entry);
+  const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
+  const inspection = vop ? showInspection(vop, entry.vop ? entry.outputName : entry.name) : null;
+  showSizes(entry, inspection);
+  show('inspect', vop !== null);
+  for (const item of document.querySelectorAll('#file-list > li')) {
+    item.classList.toggle('current', item.entry === entry);
+    item.querySelector('.show').setAttribute('aria-pressed', String(item.entry === entry));
+  }
+}
+
+// ---- Many files: the list, each one's download, and the zip. ----
+
+function showList() {
+  const list = $('file-list');
+  const items = entries.map((entry) => {
+    const item = element('li', entry.vop ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
+    item.entry = entry;
+    item.append(element('span', 'file-name', entry.name), element('span', 'outcome', entry.outcome));
+    const actions = element('span', 'actions');
+    const open = element('button', 'show', 'Show');
+    open.type = 'button';
+    open.setAttribute('aria-label', `Show ${entry.name}`);
+    open.addEventListener('click', () => showEntry(entry));
+    actions.append(open);
+    if (entry.vop) {
+      const link = element('a', 'download', `Download ${entry.outputName}`);
+      offer(link, entry.vop, entry.outputName);
+      actions.append(link);
+    }
+    item.append(actions);
+    return item;
+  });
+  list.replaceChildren(...items);
+  const converted = entries.filter((e) => e.vop).length;
+  $('files-summary').textContent = `${plural(entries.length, 'file')}: ${number.format(converted)} converted, ` +
+    `${number.format(entries.filter((e) => e.kind === 'vop').length)} VOP inspected, ` +
+    `${number.format(entries.length - converted - entries.filter((e) => e.kind === 'vop').length)} refused.`;
+  $('zip').disabled = converted === 0;
+  show('files', entries.length > 1);
+}
+
+$('zip').addEventListener('click', () => {
+  const files = {};
+  for (const entry of entries) if (entry.vop) files[entry.outputName] = entry.vop;
+  const zip = fflate.zipSync(files, { level: 6 });
+  const link = element('a');
+  link.href = downloadUrl(zip);
+  link.download = 'vop-files.zip';
+  document.body.append(link);
+  link.click();
+  link.remove();
+});
 
 const nextPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
-async function handle(file) {
-  if (!converter || !file) return;
+async function handle(files) {
+  if (!converter || files.length === 0) return;
   const started = performance.now();
-  setState('busy', `Working on ${file.name}…`);
+  const label = files.length === 1 ? files[0].name : plural(files.length, 'file');
+  setState('busy', `Working on ${label}…`);
   try {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const conversion = converter.convert(bytes, file.name);
-    let outcome;
-    if (conversion.converted) {
-      showConversion(conversion, file.name);
-      showInspection(conversion.vop, conversion.outputName, converter.blockMap(conversion.vop));
-      outcome = 'converted and inspected';
-    } else {
-      const blocks = converter.blockMap(bytes);
-      if (blocks.length > 0) {
-        showVopFile(file.name);
-        outcome = 'inspected';
-      } else {
-        showConversion(conversion, file.name);
-        outcome = 'not converted';
-      }
-      showInspection(bytes, file.name, blocks);
-    }
+    const contents = await Promise.all(files.map((f) => f.arrayBuffer()));
+    for (const url of urls.splice(0)) URL.revokeObjectURL(url);
+    const taken = new Set();
+    entries = files.map((f, k) => processFile(f.name, new Uint8Array(contents[k]), taken));
+    showList();
+    showEntry(entries[0]);
     await nextPaint();
-    setState('done', `${file.name}: ${outcome} in ${Math.round(performance.now() - started)} ms.`);
+    const outcome = files.length === 1 ? `${label}: ${entries[0].outcome}` : $('files-summary').textContent.replace(/\.$/, '');
+    setState('done', `${outcome}; done in ${Math.round(performance.now() - started)} ms.`);
   } catch (error) {
-    setState('failed', `${file.name}: something went wrong in the page: ${error}`);
+    setState('failed', `${label}: something went wrong in the page: ${error}`);
   }
 }
 
 $('file').addEventListener('change', (event) => {
-  handle(event.target.files[0]);
+  handle([...event.target.files]);
   event.target.value = '';
+});
+$('summary-part').addEventListener('toggle', () => {
+  if ($('summary-part').open && $('summary').textContent === '') {
+    $('summary').textContent = converter.inspectSummary(inspected.bytes, inspected.name).out;
+  }
 });
 $('pattern-choice').addEventListener('change', (event) => showPattern(Number(event.target.value)));
 
-// A file dropped anywhere on the page; without this the browser would open it.
+// Files dropped anywhere on the page; without this the browser would open them.
 document.addEventListener('dragover', (event) => {
   event.preventDefault();
   $('drop').classList.add('over');
@@ -167,13 +587,13 @@ document.addEventListener('dragleave', () => $('drop').classList.remove('over'))
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   $('drop').classList.remove('over');
-  handle(event.dataTransfer.files[0]);
+  handle([...event.dataTransfer.files]);
 });
 
 createVor2vop().then(
   (module) => {
     converter = module;
     $('file').disabled = false;
-    setState('ready', 'Ready: choose a file, or drop one on the page.');
+    setState('ready', 'Ready: choose files, or drop them on the page.');
   },
   (error) => setState('failed', `The converter could not start: ${error}`));

@@ -1,10 +1,13 @@
-// Drives the page in headless Chromium with four files and checks what it
+// Drives the page in headless Chromium as a user would and checks what it
 // shows and downloads against the native programs run on the same files:
 //   node browser_test.mjs [NATIVE_BUILD [PAGE_FOLDER [SCREENSHOT_FOLDER]]]
 // (defaults: build, build-web/page, build-web/screenshots in the repository).
-// Exits non-zero on any mismatch, and after two minutes whatever happens.
+// Every state it reaches is also checked by axe-core, light and dark, at
+// 1280 and 360 px, and kept as screenshots. Exits non-zero on any mismatch,
+// and after six minutes whatever happens.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, writeFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -14,12 +17,13 @@ const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 const nativeBuild = path.resolve(process.argv[2] ?? path.join(repository, 'build'));
 const pageFolder = path.resolve(process.argv[3] ?? path.join(repository, 'build-web/page'));
 const screenshots = path.resolve(process.argv[4] ?? path.join(repository, 'build-web/screenshots'));
-const step = 15_000; // deadline of each wait in the page
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const step = 20_000; // deadline of each wait in the page
 
 const watchdog = setTimeout(() => {
-  console.error('browser test: still running after 120 s; giving up');
+  console.error('browser test: still running after 360 s; giving up');
   process.exit(2);
-}, 120_000);
+}, 360_000);
 
 let passed = 0;
 let failed = 0;
@@ -32,7 +36,8 @@ function check(what, actual, expected) {
     console.log(`ok   ${what}`);
   } else {
     failed += 1;
-    console.log(`FAIL ${what}\n  page:   ${JSON.stringify(actual)}\n  native: ${JSON.stringify(expected)}`);
+    const shown = (v) => (v instanceof Uint8Array ? `${v.length} bytes` : JSON.stringify(v));
+    console.log(`FAIL ${what}\n  page:     ${shown(actual)}\n  expected: ${shown(expected)}`);
   }
 }
 
@@ -49,26 +54,35 @@ const scratch = mkdtempSync(path.join(tmpdir(), 'vor2vop-web-test-'));
 function place(name, bytes) {
   const folder = mkdtempSync(path.join(scratch, 'case-'));
   writeFileSync(path.join(folder, name), bytes);
-  return { name, folder, file: path.join(folder, name) };
+  return { name, folder, file: path.join(folder, name), bytes: Buffer.from(bytes) };
 }
-const melody = readFileSync(path.join(nativeBuild, 'examples/MELODY.VOR'));
+// What vor2vop writes for a case, or null when it refuses.
+function nativeOutput(c) {
+  const r = run('vor2vop', [c.name], c.folder);
+  if (r.status !== 0) return null;
+  return readFileSync(path.join(c.folder, c.name.replace(/\.[^.]*$/, '.VOP')));
+}
+
 const u16 = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 const u32 = (bytes, at) => (u16(bytes, at) | (u16(bytes, at + 2) << 16)) >>> 0;
-const wrongType = Buffer.from(melody);
-wrongType[29] = 3; // the type byte; a VOR song has 2
-const firstSampleAt = 16 * u16(melody, 48 + 14); // instrument 1's data paragraph
-const melodyCase = place('MELODY.VOR', melody);
-const cases = {
-  melody: melodyCase,
-  // Cut inside the first sample: converted, with warnings.
-  damaged: place('CUT.VOR', melody.subarray(0, firstSampleAt + 1000)),
-  refused: place('WRONG.VOR', wrongType),
-  vop: place('SONG.VOP', (() => {
-    run('vor2vop', [melodyCase.name], melodyCase.folder);
-    return readFileSync(path.join(melodyCase.folder, 'MELODY.VOP'));
-  })()),
+const melody = readFileSync(path.join(nativeBuild, 'examples/MELODY.VOR'));
+const changed = (bytes, at, value) => {
+  const copy = Buffer.from(bytes);
+  copy[at] = value;
+  return copy;
 };
-rmSync(path.join(melodyCase.folder, 'MELODY.VOP'));
+const firstSampleAt = 16 * u16(melody, 48 + 14); // instrument 1's data paragraph
+const cases = {
+  melody: place('MELODY.VOR', melody),
+  // Cut inside the first sample: converted, with warnings.
+  cut: place('CUT.VOR', melody.subarray(0, firstSampleAt + 1000)),
+  // A wrong type byte: neither a song nor a VOP file.
+  wrong: place('WRONG.VOR', changed(melody, 29, 3)),
+  // Type and version bytes, and nothing after them: a song vor2vop refuses.
+  short: place('SHORT.VOR', melody.subarray(0, 31)),
+};
+const melodyVop = nativeOutput(cases.melody);
+cases.vop = place('SONG.VOP', melodyVop);
 
 // The blocks of a VOP file as its header and tables place them, in file
 // order; a pattern block is empty when the next block begins where it does.
@@ -95,6 +109,20 @@ function expectedBlocks(vop) {
     { what: `pattern ${j}`, paragraph: para, bytes: para === ends[j] ? 0 : u16(vop, 16 * para) }));
   return [...blocks, ...samples].sort((a, b) => a.paragraph - b.paragraph);
 }
+const melodyBlocks = expectedBlocks(melodyVop);
+const blockAt = (what) => 16 * melodyBlocks.find((b) => b.what === what).paragraph;
+
+// Single-byte changes of the example's VOP file that the check finds errors
+// in, one in each kind of place.
+const flips = [
+  ['a fixed header byte', 42],
+  ['the signature', 61],
+  ['the order count', 52],
+  ['a pattern pointer', 66],
+  ['the filler after the order block', blockAt('order block') + 32 + 5 * u16(melodyVop, 52)],
+  ['a sample length', blockAt('records') + 80 + 17],
+  ['inside pattern 1', blockAt('pattern 1') + 40],
+].map(([what, at], k) => ({ what, case: place(`DAMAGED${k + 1}.VOP`, changed(melodyVop, at, melodyVop[at] ^ 0x41)) }));
 
 // Each block begins on the paragraph after the one before ends, and the last
 // ends with the file.
@@ -107,68 +135,155 @@ function tilesTheFile(blocks, size) {
   return 16 * last.paragraph + last.bytes === size;
 }
 
-async function shownText(page, id) {
-  return page.$eval(`#${id}`, (e) => e.textContent);
-}
+const shownText = (page, selector) => page.$eval(selector, (e) => e.textContent);
+const isShown = (page, selector) => page.isVisible(selector);
 
+// The block map's list as the page shows it; problems are the offsets
+// marked on the block.
 async function shownBlocks(page) {
   return page.$$eval('#map li', (items) => items.map((li) => ({
     what: li.querySelector('.what').textContent,
     paragraph: Number(/^paragraph (\d+)$/.exec(li.querySelector('.para').textContent)[1]),
-    bytes: Number(/^(\d+) bytes$/.exec(li.querySelector('.size').textContent)[1]),
+    bytes: Number(/^([\d,]+) bytes?$/.exec(li.querySelector('.size').textContent)[1].replace(/,/g, '')),
+    problems: (li.querySelector('.marks')?.textContent.match(/\d+/g) ?? []).map(Number),
   })));
 }
+
+// The pattern grid as lines of vopdump's pattern view.
+async function shownPattern(page) {
+  return page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#pattern-grid tr')].map((tr, k) => {
+      const cells = [...tr.children].map((c) => c.textContent);
+      return k === 0 ? cells.map((c, i) => (i === 0 ? c : c.padEnd(15))).join(' | ').trimEnd()
+        : ` ${cells.join(' | ')}`;
+    });
+    return [document.querySelector('#pattern-title').textContent, ...rows].join('\n') + '\n';
+  });
+}
+
+// Slots of the instruments drawn as waveforms, each with a stroke in every
+// column.
+async function drawnWaveforms(page) {
+  return page.$$eval('#instruments svg.wave', (waves) => waves.map((w) => ({
+    slot: Number(w.closest('li').dataset.slot),
+    drawn: (w.querySelector('.line').getAttribute('d').match(/M/g) ?? []).length === w.viewBox.baseVal.width,
+  })));
+}
+
+// The slots of vopdump's instrument table that have a sample.
+const slotsWithSample = (summary) => summary.split('\n').slice(summary.split('\n').findIndex((l) => l.startsWith('slot')) + 1)
+  .filter((l) => /^\s*\d+\s/.test(l) && !l.includes('(no sample)')).map((l) => Number(l.trim().split(/\s+/)[0]));
+
+const fmt = (n) => new Intl.NumberFormat('en').format(n);
 
 async function waitUntilDone(page, label) {
   await page.waitForSelector('body[data-state="done"], body[data-state="failed"]', { timeout: step });
   check(`${label}: the page finished without a failure`, await page.$eval('body', (b) => b.dataset.state), 'done');
 }
 
-// Drops a file on the page as a user dragging it in from the desktop would.
-async function drop(page, name, bytes) {
-  await page.evaluate(({ name, data }) => {
+async function choose(page, label, ...files) {
+  await page.setInputFiles('#file', files.map((c) => c.file));
+  await waitUntilDone(page, label);
+}
+
+// Drops files on the page as a user dragging them in from the desktop would.
+async function drop(page, label, ...files) {
+  await page.evaluate((list) => {
     const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(data)], name));
+    for (const { name, data } of list) transfer.items.add(new File([new Uint8Array(data)], name));
     document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
     document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, { name, data: [...bytes] });
-}
-
-// What vopdump says of the VOP file name in folder, beside what the page shows.
-async function checkInspection(page, label, name, folder) {
-  const dump = run('vopdump', [name], folder);
-  check(`${label}: the check's problem lines are vopdump's`, await shownText(page, 'check'), dump.err);
-  check(`${label}: the summary is vopdump's`, await shownText(page, 'summary'), dump.out);
-  if (dump.status !== 0) return;
-  check(`${label}: the pattern view is vopdump --pattern 0's`, await shownText(page, 'pattern'),
-    run('vopdump', ['--pattern', '0', name], folder).out);
-  const vop = readFileSync(path.join(folder, name));
-  const blocks = await shownBlocks(page);
-  check(`${label}: the block map lists every block of the layout`, blocks, expectedBlocks(vop));
-  check(`${label}: the blocks of the map tile the file`, tilesTheFile(blocks, vop.length), true);
-}
-
-async function convertCase(page, label, c) {
-  const native = run('vor2vop', [c.name], c.folder);
-  await page.setInputFiles('#file', c.file);
+  }, files.map((c) => ({ name: c.name, data: [...c.bytes] })));
   await waitUntilDone(page, label);
-  check(`${label}: standard output is the program's`, await shownText(page, 'convert-out'), native.out);
-  check(`${label}: standard error is the program's`, await shownText(page, 'convert-err'), native.err);
-  const offered = await page.isVisible('#download');
-  check(`${label}: a download is offered exactly when the program converts`, offered, native.status === 0);
-  if (native.status !== 0) {
-    // What the page shows of the refused file as a VOP file.
-    await checkInspection(page, label, c.name, c.folder);
-    return;
+}
+
+async function download(page, selector, label) {
+  const [d] = await Promise.all([page.waitForEvent('download', { timeout: step }), page.click(selector)]);
+  const saved = path.join(mkdtempSync(path.join(scratch, 'download-')), 'file');
+  await d.saveAs(saved);
+  return { name: d.suggestedFilename(), bytes: readFileSync(saved), label };
+}
+
+// axe in light and dark, at 1280 and 360 px, and the screenshots of the state.
+const viewports = [{ width: 1280, height: 800 }, { width: 360, height: 740 }];
+async function audit(page, state) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
+    await page.addScriptTag({ content: axeSource });
+    // Everything laid out, for axe and the whole-page screenshots alike, as
+    // a user scrolling down would have it.
+    await page.addStyleTag({ content: '* { content-visibility: visible !important; }' });
   }
-  const outputName = c.name.replace(/\.VOR$/, '.VOP');
-  const [download] = await Promise.all([page.waitForEvent('download', { timeout: step }), page.click('#download')]);
-  check(`${label}: the download is named as the program names its output`, download.suggestedFilename(), outputName);
-  const saved = path.join(scratch, `download-${outputName}`);
-  await download.saveAs(saved);
-  check(`${label}: the downloaded bytes are the program's output`, readFileSync(saved),
-    readFileSync(path.join(c.folder, outputName)));
-  await checkInspection(page, label, outputName, c.folder);
+  for (const colorScheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme });
+    for (const viewport of viewports) {
+      await page.setViewportSize(viewport);
+      const violations = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] }))
+        .violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+      check(`${state}: axe finds no violation, ${colorScheme}, ${viewport.width} px`, violations, []);
+      if (viewport.width === 360) {
+        check(`${state}: at 360 px the page is no wider than the screen (${colorScheme})`,
+          await page.evaluate(() => document.documentElement.scrollWidth), 360);
+      }
+      await page.screenshot({ path: path.join(screenshots, `${state}-${colorScheme}-${viewport.width}.png`), fullPage: true });
+    }
+  }
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.setViewportSize(viewports[0]);
+}
+
+// What vopdump says of a well-formed VOP file, against the inspection shown.
+async function checkInspection(page, label, c) {
+  const dump = run('vopdump', [c.name], c.folder);
+  check(`${label}: the check is vopdump's`, await page.$$eval('#problems li', (l) => l.map((e) => e.textContent).join('')),
+    dump.err);
+  await page.click('#summary-part > summary');
+  check(`${label}: the summary as vopdump prints it`, await shownText(page, '#summary'), dump.out);
+  await page.click('#summary-part > summary');
+  check(`${label}: the first pattern's grid is vopdump --pattern 0`, await shownPattern(page),
+    run('vopdump', ['--pattern', '0', c.name], c.folder).out);
+  const vop = readFileSync(c.file);
+  const blocks = await shownBlocks(page);
+  check(`${label}: the block map lists every block of the layout`, blocks.map(({ what, paragraph, bytes }) =>
+    ({ what, paragraph, bytes })), expectedBlocks(vop));
+  check(`${label}: the blocks of the map tile the file`, tilesTheFile(blocks, vop.length), true);
+  check(`${label}: waveforms are drawn for exactly the instruments with a sample`, await drawnWaveforms(page),
+    slotsWithSample(dump.out).map((slot) => ({ slot, drawn: true })));
+  const patterns = blocks.filter((b) => /^pattern \d+$/.test(b.what));
+  const packed = patterns.reduce((sum, b) => sum + b.bytes, 0);
+  const unpacked = 1024 * patterns.filter((b) => b.bytes > 0).length;
+  check(`${label}: the sizes and what packing saved are shown`,
+    (await shownText(page, '#sizes')).includes(`${c.vopName ?? c.name}: ${fmt(vop.length)} bytes. Patterns: ` +
+      `${fmt(packed)} bytes packed against ${fmt(unpacked)} bytes in a VOR song: packing saved ` +
+      `${fmt(unpacked - packed)} bytes`), true);
+}
+
+// A song chosen, against what vor2vop prints and writes.
+async function checkConversion(page, label, c) {
+  const native = run('vor2vop', [c.name], c.folder);
+  const progress = native.out;
+  check(`${label}: standard output is the program's`, await shownText(page, '#convert-out'), progress);
+  check(`${label}: standard error is the program's`, await shownText(page, '#convert-err'), native.err);
+  check(`${label}: a download is offered exactly when the program converts`, await isShown(page, '#download'),
+    native.status === 0);
+  if (native.status !== 0) return native;
+  const outputName = c.name.replace(/\.[^.]*$/, '.VOP');
+  const d = await download(page, '#download');
+  check(`${label}: the download is named as the program names its output`, d.name, outputName);
+  check(`${label}: the downloaded bytes are the program's output`, d.bytes, readFileSync(path.join(c.folder, outputName)));
+  check(`${label}: the sizes of the song and its VOP file are shown`, (await shownText(page, '#sizes'))
+    .startsWith(`${c.name}: ${fmt(c.bytes.length)} bytes → ${outputName}: ${fmt(d.bytes.length)} bytes`), true);
+  await checkInspection(page, label, { name: outputName, folder: c.folder, file: path.join(c.folder, outputName) });
+  return native;
+}
+
+// The entries of a zip, through Python's zipfile: { name: bytes }.
+function zipEntries(file) {
+  const r = spawnSync('python3', ['-c', `import sys, zipfile, json, base64
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))`, file],
+  { encoding: 'utf8', timeout: 10_000 });
+  if (r.status !== 0) throw new Error(`reading the zip: ${r.stderr}`);
+  return Object.fromEntries(Object.entries(JSON.parse(r.stdout)).map(([k, v]) => [k, Buffer.from(v, 'base64')]));
 }
 
 const server = await serve(pageFolder);
@@ -176,57 +291,176 @@ const browser = await launchChromium();
 let status = 1;
 try {
   mkdirSync(screenshots, { recursive: true });
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 900 } });
+  for (const old of readdirSync(screenshots)) rmSync(path.join(screenshots, old));
+  const context = await browser.newContext({ acceptDownloads: true, viewport: viewports[0] });
   const page = await context.newPage();
   page.on('pageerror', (error) => check(`no script error in the page (${error.message})`, false, true));
+  page.on('console', (m) => {
+    if (m.type() === 'error') check(`no console error in the page (${m.text()})`, false, true);
+  });
   await page.goto(server.url, { timeout: step });
   await page.waitForSelector('body[data-state="ready"]', { timeout: step });
-  await page.screenshot({ path: path.join(screenshots, 'ready.png') });
+  check('without JavaScript the page says why it cannot work', (await shownText(page, 'noscript')).includes('JavaScript'),
+    true);
+  await audit(page, 'initial');
 
-  // The page opens straight from the disk as well: its module is embedded.
+  // The page opens straight from the disk as well: its module is embedded and
+  // its zip writer is a classic script beside it.
   const fromDisk = await context.newPage();
   await fromDisk.goto(pathToFileURL(path.join(pageFolder, 'index.html')).href, { timeout: step });
   await fromDisk.waitForSelector('body[data-state="ready"], body[data-state="failed"]', { timeout: step });
   check('the page opened from the disk starts the converter', await fromDisk.$eval('body', (b) => b.dataset.state),
     'ready');
+  check('the page opened from the disk has its zip writer', await fromDisk.evaluate(() => typeof fflate.zipSync),
+    'function');
   await fromDisk.close();
 
   // The file chooser is the first stop of the keyboard.
   await page.keyboard.press('Tab');
   check('the keyboard reaches the file chooser first', await page.evaluate(() => document.activeElement.id), 'file');
 
-  await convertCase(page, 'example song', cases.melody);
-  await page.screenshot({ path: path.join(screenshots, 'converted.png'), fullPage: true });
-  await page.setViewportSize({ width: 720, height: 1280 });
+  await choose(page, 'example song', cases.melody);
+  check('example song: the verdict says it was converted', await shownText(page, '#verdict'), 'Converted into MELODY.VOP.');
+  check('example song: no warnings are shown', await isShown(page, '#warnings'), false);
+  await checkConversion(page, 'example song', cases.melody);
+  await audit(page, 'converted');
+  await page.setViewportSize({ width: 1000, height: 1400 });
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: path.join(screenshots, 'overview.png') });
-  await page.setViewportSize({ width: 1000, height: 900 });
+  await page.setViewportSize(viewports[0]);
+
   // The pattern list, worked from the keyboard.
   await page.focus('#pattern-choice');
   await page.keyboard.press('ArrowDown');
-  check('example song: the next pattern, chosen by keyboard, is vopdump --pattern 1\'s',
-    await shownText(page, 'pattern'), run('vopdump', ['--pattern', '1', 'MELODY.VOP'], cases.melody.folder).out);
+  check('example song: the next pattern, chosen by keyboard, is vopdump --pattern 1\'s', await shownPattern(page),
+    run('vopdump', ['--pattern', '1', 'MELODY.VOP'], cases.melody.folder).out);
+  // The block map: one tab stop, the arrow keys along it, Enter opens a pattern.
+  const target = melodyBlocks.findIndex((b) => b.what === 'pattern 2');
+  await page.focus('#map-bar .segment[tabindex="0"]');
+  await page.keyboard.press('Home');
+  for (let k = 0; k < target; ++k) await page.keyboard.press('ArrowRight');
+  check('example song: the arrow keys walk the block map', await page.evaluate(() => document.activeElement.title)
+    .then((t) => t.startsWith('pattern 2:')), true);
+  check('example song: the focused block is named below the bar', (await shownText(page, '#map-caption'))
+    .startsWith('pattern 2: paragraph'), true);
+  await page.keyboard.press('Enter');
+  check('example song: Enter on a pattern\'s block opens its view', await shownPattern(page),
+    run('vopdump', ['--pattern', '2', 'MELODY.VOP'], cases.melody.folder).out);
+  check('example song: the pattern list follows', await page.$eval('#pattern-choice', (s) => s.value), '2');
+  await audit(page, 'pattern-view');
+  // A click on a sample's block brings its instrument forward.
+  await page.click(`#map-bar .segment[data-block="${melodyBlocks.findIndex((b) => b.what === 'sample 2')}"]`);
+  check('example song: a click on a sample\'s block focuses its instrument',
+    await page.evaluate(() => document.activeElement.dataset.slot), '2');
 
-  await convertCase(page, 'damaged song', cases.damaged);
-  await page.screenshot({ path: path.join(screenshots, 'damaged.png'), fullPage: true });
+  // Warnings: the result stays first, the warnings below it, grouped.
+  await choose(page, 'damaged song', cases.cut);
+  const cut = await checkConversion(page, 'damaged song', cases.cut);
+  const warningLines = cut.err.split(/(?<=\n)/).filter((l) => l.includes(': warning: '));
+  check('damaged song: the warnings are counted', await shownText(page, '#warnings-title'), `${warningLines.length} warnings`);
+  check('damaged song: grouped, the warnings are the program\'s', (await page.$$eval(
+    '#warning-groups .warning-line, #warning-groups li', (l) => l.map((e) => e.textContent))).sort(),
+  warningLines.sort());
+  for (const viewport of viewports) {
+    await page.setViewportSize(viewport);
+    const [link, warnings] = await Promise.all(['#download', '#warnings'].map((s) => page.$eval(s,
+      (e) => e.getBoundingClientRect().top + window.scrollY)));
+    check(`damaged song: the download is on the first screen, above the warnings, at ${viewport.width} px`,
+      link < viewport.height - 40 && link < warnings, true);
+  }
+  await page.setViewportSize(viewports[0]);
+  // A few warnings are shown open, many folded; the keyboard folds and unfolds them.
+  check('damaged song: the warnings are open when they are few', await page.$eval('#warnings', (d) => d.open),
+    warningLines.length <= 3);
+  await page.focus('#warnings-title');
+  await page.keyboard.press('Enter');
+  check('damaged song: the keyboard folds and unfolds the warnings', await page.$eval('#warnings', (d) => d.open),
+    warningLines.length > 3);
+  await page.keyboard.press('Enter');
+  check('damaged song: and back', await page.$eval('#warnings', (d) => d.open), warningLines.length <= 3);
+  await audit(page, 'warnings');
 
-  await convertCase(page, 'refused file', cases.refused);
-  await page.screenshot({ path: path.join(screenshots, 'refused.png'), fullPage: true });
+  // Files that vor2vop refuses show its refusal and no check of a VOP file.
+  for (const [label, c, verdict] of [
+    ['neither a song nor a VOP file', cases.wrong, 'Neither a VOR song nor a VOP file. What vor2vop says of it:'],
+    ['a song vor2vop refuses', cases.short, 'A VOR song that vor2vop refuses:'],
+  ]) {
+    await choose(page, label, c);
+    check(`${label}: labelled as such`, await shownText(page, '#verdict'), verdict);
+    await checkConversion(page, label, c);
+    check(`${label}: the refusal is shown open`, await page.$eval('#printed', (d) => d.open), true);
+    check(`${label}: nothing is inspected`, await isShown(page, '#inspect'), false);
+  }
+  await choose(page, 'error', cases.wrong);
+  await audit(page, 'error');
 
   // A VOP file, dropped rather than chosen.
-  await drop(page, cases.vop.name, readFileSync(cases.vop.file));
-  await waitUntilDone(page, 'VOP file');
-  check('VOP file: nothing is offered for download', await page.isVisible('#download'), false);
-  await checkInspection(page, 'VOP file', cases.vop.name, cases.vop.folder);
-  await page.screenshot({ path: path.join(screenshots, 'vop-file.png'), fullPage: true });
+  await drop(page, 'VOP file', cases.vop);
+  check('VOP file: labelled a VOP file', (await shownText(page, '#verdict')).startsWith('A VOP file'), true);
+  check('VOP file: nothing is offered for download', await isShown(page, '#download'), false);
+  await checkInspection(page, 'VOP file', cases.vop);
 
-  // At a phone's width the page itself does not scroll sideways; the
-  // program texts scroll within their boxes.
-  await page.setViewportSize({ width: 360, height: 740 });
-  await page.setInputFiles('#file', cases.melody.file);
-  await waitUntilDone(page, 'example song at 360 px');
-  check('at 360 px the page is no wider than the screen',
-    await page.evaluate(() => document.documentElement.scrollWidth), 360);
-  await page.screenshot({ path: path.join(screenshots, 'phone.png'), fullPage: true });
+  // Damaged VOP files: labelled VOP files, their problems as vopdump's, and
+  // each offset vopdump reports marked on the block that holds it.
+  for (const [k, flip] of flips.entries()) {
+    const label = `VOP file damaged in ${flip.what}`;
+    const dump = run('vopdump', [flip.case.name], flip.case.folder);
+    check(`${label}: vopdump finds an error`, dump.status, 1);
+    await drop(page, label, flip.case);
+    check(`${label}: labelled a VOP file`, (await shownText(page, '#verdict')).startsWith('A VOP file'), true);
+    check(`${label}: called damaged`, (await shownText(page, '#check-verdict')).startsWith('Damaged'), true);
+    check(`${label}: its problems are vopdump's`, await page.$$eval('#problems li',
+      (l) => l.map((e) => e.textContent).join('')), dump.err);
+    const offsets = [...dump.err.matchAll(/: offset (\d+): /g)].map((m) => Number(m[1]));
+    const blocks = await shownBlocks(page);
+    check(`${label}: the map's marks are vopdump's offsets`, blocks.flatMap((b) => b.problems), offsets);
+    const misplaced = blocks.flatMap((b, i) => b.problems.filter((o) => o < 16 * b.paragraph ||
+      (i + 1 < blocks.length && o >= 16 * blocks[i + 1].paragraph)).map((o) => `${o} on ${b.what}`));
+    check(`${label}: each mark lies on its block, or the filler or end behind it`, misplaced, []);
+    check(`${label}: the song is shown as far as it can be read`, await isShown(page, '#song-part'), true);
+    if (k === 0) await audit(page, 'damaged-vop');
+  }
+
+  // Many files at once: each listed with its outcome, each download and the
+  // zip's entries the program's outputs, and two sources of one output name
+  // both kept.
+  const many = [
+    cases.melody,
+    place('MELODY.vor', changed(melody, 32, 100)), // another tempo: another output of the same name
+    cases.cut,
+    cases.wrong,
+    cases.vop,
+  ];
+  const outputs = many.map(nativeOutput);
+  await choose(page, 'many files', ...many);
+  const listed = await page.$$eval('#file-list > li', (items) => items.map((li) => ({
+    name: li.querySelector('.file-name').textContent,
+    outcome: li.querySelector('.outcome').textContent,
+    download: li.querySelector('a.download')?.getAttribute('download') ?? null,
+  })));
+  const offered = ['MELODY.VOP', 'MELODY (2).VOP', 'CUT.VOP', null, null];
+  check('many files: each is listed in order with what became of it', listed.map((l) => [l.name, l.download]),
+    many.map((c, k) => [c.name, offered[k]]));
+  check('many files: the outcomes', listed.map((l) => l.outcome.replace(/, \d+ warnings?$/, '')), [
+    'converted into MELODY.VOP', 'converted into MELODY (2).VOP', 'converted into CUT.VOP',
+    'neither a VOR song nor a VOP file', 'a VOP file, inspected']);
+  for (const [k, c] of many.entries()) {
+    if (!outputs[k]) continue;
+    const d = await download(page, `#file-list > li:nth-child(${k + 1}) a.download`);
+    check(`many files: ${c.name}'s download is the program's output, as ${offered[k]}`, [d.name, d.bytes.equals(outputs[k])],
+      [offered[k], true]);
+  }
+  const zip = await download(page, '#zip');
+  const zipFile = path.join(scratch, 'all.zip');
+  writeFileSync(zipFile, zip.bytes);
+  const entries = zipEntries(zipFile);
+  check('many files: the zip holds every converted file once, by its offered name', Object.keys(entries),
+    offered.filter(Boolean));
+  check('many files: the zip\'s entries are the program\'s outputs',
+    offered.map((name, k) => (name ? entries[name]?.equals(outputs[k]) : null)), offered.map((name) => (name ? true : null)));
+  await page.click('#file-list > li:nth-child(2) .show');
+  check('many files: Show brings a file\'s result forward', await shownText(page, '#result-title'), 'MELODY.vor');
+  await audit(page, 'many-files');
 
   await context.close();
   status = failed === 0 && passed > 0 ? 0 : 1;
