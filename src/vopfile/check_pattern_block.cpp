@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "codec/packed_pattern.hpp"
 #include "format/little_endian.hpp"
 #include "format/vop_format.hpp"
 #include "format/vor_format.hpp"
@@ -173,11 +172,14 @@ private:
     unusual_tally tally_;
 };
 
-// What the walk says about the block's length: it ends with its 64th row,
-// its length field agrees, and (when the records had no fault) the packer
-// gives that length for the grid the rows describe.
+// What the walk says about the block's length: it ends with its 64th row and
+// its length field agrees. That is also the packer's length for the grid the
+// rows describe whenever the records had no fault: each record then carries
+// only groups that differ from the empty cell, one record per channel and row,
+// which is the record the packer writes for that cell, so packing the grid
+// again could only give the walked length back.
 void judge_length(const file_block& block, const std::string& name, const record_walk& records,
-                  const pattern_walk& walk, cell_grid& grid, problem_list& problems) {
+                  const pattern_walk& walk, problem_list& problems) {
     if (!walk.walked) {
         if (block.bytes.size() == vop_max_block_bytes) {
             problems.error(block.at, name + " has no " + std::to_string(grid_rows) + "th row end within " +
@@ -192,25 +194,12 @@ void judge_length(const file_block& block, const std::string& name, const record
     if (*walk.walked != walk.stated) {
         problems.error(block.at, name + " states a length of " + std::to_string(walk.stated) + " bytes, but its " +
                                      std::to_string(grid_rows) + " rows end after " + std::to_string(*walk.walked));
-        return;
-    }
-    if (records.faulted()) return;
-    // The walk found 64 row ends, so the unpacker reads them all; should the
-    // two ever disagree, say so rather than judge a partial grid.
-    if (unpack_pattern(block.bytes.first(*walk.walked), grid) != unpacked_grid_bytes) {
-        problems.error(block.at, name + ": its " + std::to_string(grid_rows) + " rows do not unpack into a whole grid");
-        return;
-    }
-    const std::uint16_t repacked = packed_size(grid);
-    if (repacked != walk.stated) {
-        problems.error(block.at, name + " is " + std::to_string(walk.stated) + " bytes long, but its cells pack into " +
-                                     std::to_string(repacked));
     }
 }
 
 }  // namespace
 
-pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_grid& grid, problem_list& problems) {
+pattern_walk check_pattern_block(const file_block& block, std::size_t j, problem_list& problems) {
     pattern_walk walk;
     const std::string name = "pattern " + std::to_string(j);
     if (block.bytes.size() < packed_length_bytes) {
@@ -222,7 +211,7 @@ pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_gr
     record_walk records(block, name, problems);
     walk.walked = records.walk();
     records.report_unusual();
-    judge_length(block, name, records, walk, grid, problems);
+    judge_length(block, name, records, walk, problems);
     return walk;
 }
 

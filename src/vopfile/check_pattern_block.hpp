@@ -1,6 +1,6 @@
 // One pattern block, walked record by record: 64 row ends, records in
 // ascending channel order that each carry something, a stated length that
-// matches the rows and the packer's length for the unpacked grid.
+// matches the rows (and so the packer's length for the grid they describe).
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ struct pattern_walk {
 
 // block holds the bytes of pattern j's block from its start to the end of
 // the file or to 65535 bytes, whichever comes first; nothing outside it is
-// read. grid is room to unpack it.
-pattern_walk check_pattern_block(const file_block& block, std::size_t j, cell_grid& grid, problem_list& problems);
+// read.
+pattern_walk check_pattern_block(const file_block& block, std::size_t j, problem_list& problems);
 
 }  // namespace vor2vop

@@ -92,7 +92,6 @@ private:
     std::vector<placed_block> blocks_;
     std::vector<pointer_claim> claims_;
     std::size_t end_of_blocks_ = vop_header_bytes;
-    std::unique_ptr<cell_grid> grid_ = std::make_unique<cell_grid>();  // 10 KiB: kept off the stack
 
     // What the blocks so far say about the ones after them.
     vop_fixed_layout fixed_;
@@ -322,7 +321,7 @@ bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::
     const std::size_t block_at = byte_of(next_para_);
     if (!place(name, next_para_, 0)) return false;
     const std::size_t room = std::min<std::size_t>(size() - block_at, vop_max_block_bytes);
-    const pattern_walk walk = check_pattern_block({file_.subspan(block_at, room), block_at}, j, *grid_, problems_);
+    const pattern_walk walk = check_pattern_block({file_.subspan(block_at, room), block_at}, j, problems_);
     if (j == 0 && h.first_pattern_size != walk.stated) {
         problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
                                                        std::to_string(h.first_pattern_size) + ", its block states " +
