@@ -9,8 +9,6 @@ namespace vor2vop {
 
 namespace {
 
-static_assert(sizeof(cell) == 5, "a cell is five bytes, one per field");
-
 // The groups of a cell that differ from the empty cell, as the flag bits 5 to 7
 // (0 when the cell is empty). The first four fields are compared as one word
 // against note 255, instrument 0, volume 255, command 0; compilers load the
@@ -26,8 +24,6 @@ std::uint8_t cell_groups(const cell& c) {
     return static_cast<std::uint8_t>((note_group ? note_group_flag : 0) | (volume ? volume_flag : 0) |
                                      (command_group ? command_group_flag : 0));
 }
-
-constexpr std::uint8_t all_groups = note_group_flag | volume_flag | command_group_flag;
 
 // The longest a row can be: every channel with all three groups, and its end.
 constexpr std::size_t longest_row = grid_channels * largest_packed_record + 1;
@@ -123,34 +119,10 @@ std::uint16_t packed_size(const cell_grid& grid) {
 
 std::uint32_t unpack_pattern(std::span<const std::uint8_t> packed, cell_grid& grid) {
     grid = empty_pattern_grid;
-    if (packed.size() < packed_length_bytes) return 0;
-    std::size_t at = packed_length_bytes;
-    std::size_t row = 0;
-    while (at < packed.size()) {
-        const std::uint8_t flag = packed[at++];
-        if (flag == row_end) {
-            if (++row == grid_rows) return unpacked_grid_bytes;
-            continue;
-        }
-        cell& c = grid[grid_index(flag & channel_mask, row)];
-        if ((flag & all_groups) == all_groups && packed.size() - at >= sizeof c) {
-            // A full record carries the cell's bytes in the cell's order.
-            std::memcpy(&c, &packed[at], sizeof c);
-            at += sizeof c;
-            continue;
-        }
-        if (packed.size() - (at - 1) < packed_record_length(flag)) return 0;
-        if (flag & note_group_flag) {
-            c.note = packed[at++];
-            c.instrument = packed[at++];
-        }
-        if (flag & volume_flag) c.volume = packed[at++];
-        if (flag & command_group_flag) {
-            c.command = packed[at++];
-            c.info = packed[at++];
-        }
-    }
-    return 0;
+    const bool whole = for_each_record(packed, [&](std::size_t row, std::uint8_t flag, const std::uint8_t* fields) {
+        apply_record(grid[grid_index(flag & channel_mask, row)], flag, fields);
+    });
+    return whole ? unpacked_grid_bytes : 0;
 }
 
 }  // namespace vor2vop
