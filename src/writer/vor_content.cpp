@@ -1,6 +1,7 @@
 #include "writer/vor_content.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -108,33 +109,53 @@ void put_orders(composer& c, std::span<std::uint8_t> out, const song& s) {
     }
 }
 
-// The four bytes of one cell of channels 0 to 3, or a refusal.
-void put_cell(composer& c, std::span<std::uint8_t> out, const cell& in, std::size_t pattern, std::size_t row,
-              std::size_t channel) {
+// Why a cell of channels 0 to 3 cannot be written. Out of line, like the
+// changes below: the usual cell needs neither, and its few instructions then
+// need no registers saved for them.
+[[gnu::cold, gnu::noinline]] void refuse_cell(composer& c, const cell& in, std::size_t pattern, std::size_t row,
+                                              std::size_t channel) {
     if (in.instrument > vor_largest_instrument) {
         c.refuse(cell_place(pattern, row, channel) + ": instrument " + std::to_string(in.instrument) +
                  "; a VOR song has instruments 1 to " + std::to_string(vor_largest_instrument));
         return;
     }
-    if (in.command > vor_largest_command) {
-        c.refuse(cell_place(pattern, row, channel) + ": command " + std::to_string(in.command) +
-                 "; a VOR song has commands 0 to " + std::to_string(vor_largest_command));
-        return;
-    }
-    std::uint8_t note = in.note;
+    c.refuse(cell_place(pattern, row, channel) + ": command " + std::to_string(in.command) +
+             "; a VOR song has commands 0 to " + std::to_string(vor_largest_command));
+}
+
+bool odd_volume(std::uint8_t volume) {
+    return volume == vor_no_volume || (volume > largest_written_volume && volume != empty_cell.volume);
+}
+
+// A note or volume that a VOR song would read back as another: listed, and
+// written as what it reads back as.
+[[gnu::cold, gnu::noinline]] void change_cell(composer& c, std::uint8_t& note, std::uint8_t& volume,
+                                              std::size_t pattern, std::size_t row, std::size_t channel) {
     if (note == vor_no_note) {
         c.content.changes.push_back({vor_change_kind::note_254, pattern, row, channel, 0, note});
         note = vor_empty_note;
     }
-    std::uint8_t volume = in.volume;
-    if (volume == empty_cell.volume) {
-        volume = vor_no_volume;
-    } else if (volume == vor_no_volume || volume > largest_written_volume) {
+    if (odd_volume(volume)) {
         c.content.changes.push_back({vor_change_kind::volume, pattern, row, channel, 0, volume});
-        volume = vor_no_volume;
+        volume = empty_cell.volume;
     }
+}
+
+// The four bytes of one cell of channels 0 to 3, or a refusal.
+void put_cell(composer& c, std::span<std::uint8_t> out, const cell& in, std::size_t pattern, std::size_t row,
+              std::size_t channel) {
+    if (in.instrument > vor_largest_instrument || in.command > vor_largest_command) [[unlikely]] {
+        refuse_cell(c, in, pattern, row, channel);
+        return;
+    }
+    std::uint8_t note = in.note;
+    std::uint8_t volume = in.volume;
+    if (note == vor_no_note || odd_volume(volume)) [[unlikely]] {
+        change_cell(c, note, volume, pattern, row, channel);
+    }
+    if (volume == empty_cell.volume) volume = vor_no_volume;
     const auto bytes = encode_vor_cell(note, in.instrument, volume, in.command, in.info);
-    std::copy(bytes.begin(), bytes.end(), out.begin());
+    std::memcpy(out.data(), bytes.data(), bytes.size());
 }
 
 // The first cell of channels 4 to 31 that holds something, in row order.
@@ -152,11 +173,14 @@ std::optional<std::pair<std::size_t, std::size_t>> event_beyond_vor_channels(con
     return std::nullopt;
 }
 
+void refuse_beyond_vor_channels(composer& c, std::size_t pattern, std::size_t row, std::size_t channel) {
+    c.refuse(cell_place(pattern, row, channel) + ": an event in channel " + std::to_string(channel) +
+             "; a VOR song has channels 0 to " + std::to_string(vor_channels - 1));
+}
+
 void put_pattern(composer& c, std::span<std::uint8_t> out, const cell_grid& grid, std::size_t pattern) {
     if (const auto beyond = event_beyond_vor_channels(grid)) {
-        const auto [row, channel] = *beyond;
-        c.refuse(cell_place(pattern, row, channel) + ": an event in channel " + std::to_string(channel) +
-                 "; a VOR song has channels 0 to " + std::to_string(vor_channels - 1));
+        refuse_beyond_vor_channels(c, pattern, beyond->first, beyond->second);
         return;
     }
     for (std::size_t row = 0; row < vor_rows; ++row) {
@@ -166,6 +190,59 @@ void put_pattern(composer& c, std::span<std::uint8_t> out, const cell_grid& grid
             if (c.refused()) return;
         }
     }
+}
+
+// A pattern whose cells are all empty, as written.
+constexpr std::array<std::uint8_t, vor_pattern_bytes> empty_vor_pattern = [] {
+    constexpr auto empty =
+        encode_vor_cell(vor_empty_note, empty_cell.instrument, vor_no_volume, empty_cell.command, empty_cell.info);
+    std::array<std::uint8_t, vor_pattern_bytes> bytes{};
+    for (std::size_t at = 0; at < bytes.size(); at += empty.size()) std::copy(empty.begin(), empty.end(), &bytes[at]);
+    return bytes;
+}();
+
+// The pattern's cells straight from its records, without unpacking them into
+// a grid first, for records that come as the packer writes them: rows in
+// turn, channels ascending within a row. The cells, changes and refusal are
+// then the grid's, found in the same order. Returns false, with nothing said
+// and nothing changed, for any other records (a channel twice in a row, say,
+// or a pattern cut short), whose meaning the grid settles.
+bool put_pattern_from_records(composer& c, std::span<std::uint8_t> out, std::span<const std::uint8_t> packed,
+                              std::size_t pattern) {
+    std::copy(empty_vor_pattern.begin(), empty_vor_pattern.end(), out.begin());
+    const std::size_t changes_before = c.content.changes.size();
+    std::optional<std::pair<std::size_t, std::size_t>> beyond;  // the first event in channels 4 to 31
+    std::size_t previous_row = 0;
+    int previous_channel = -1;
+    bool in_order = true;
+    const bool whole = for_each_record(packed, [&](std::size_t row, std::uint8_t flag, const std::uint8_t* fields) {
+        const int channel = flag & channel_mask;
+        if (row != previous_row) previous_channel = -1;
+        in_order = in_order && channel > previous_channel;
+        previous_row = row;
+        previous_channel = channel;
+        if (!in_order || beyond) return;
+        cell in = empty_cell;
+        apply_record(in, flag, fields);
+        const auto ch = static_cast<std::size_t>(channel);
+        if (ch >= vor_channels) {
+            if (in != empty_cell) beyond = std::pair{row, ch};
+            return;
+        }
+        if (c.refused()) return;
+        put_cell(c, out.subspan((row * vor_channels + ch) * vor_cell_bytes, vor_cell_bytes), in, pattern, row, ch);
+    });
+    if (!whole || !in_order) {
+        c.content.changes.resize(changes_before);
+        c.content.refusal.clear();
+        return false;
+    }
+    // An event beyond channel 3 refuses the pattern before any of its cells does.
+    if (beyond) {
+        c.content.refusal.clear();
+        refuse_beyond_vor_channels(c, pattern, beyond->first, beyond->second);
+    }
+    return true;
 }
 
 // Patterns 0 to the last one present, each of them there.
@@ -216,13 +293,16 @@ vor_content compose_vor_content(const song& s) {
     put_header(front, s, pattern_count);
     put_instruments(c, front, s);
     if (!c.refused()) put_orders(c, front, s);
-    const auto grid = std::make_unique<cell_grid>();  // 10 KiB: kept off the stack
+    std::unique_ptr<cell_grid> grid;  // 10 KiB, kept off the stack; only for records out of order
     for (std::size_t j = 0; j < pattern_count && !c.refused(); ++j) {
+        const std::span<std::uint8_t> out = front.subspan(vor_patterns_at + vor_pattern_bytes * j, vor_pattern_bytes);
+        if (put_pattern_from_records(c, out, s.packed_pattern(j), j)) continue;
+        if (!grid) grid = std::make_unique<cell_grid>();
         if (unpack_pattern(s.packed_pattern(j), *grid) != unpacked_grid_bytes) {
             c.refuse("pattern " + std::to_string(j) + " does not unpack into 64 rows");
             break;
         }
-        put_pattern(c, front.subspan(vor_patterns_at + vor_pattern_bytes * j, vor_pattern_bytes), *grid, j);
+        put_pattern(c, out, *grid, j);
     }
     if (c.refused()) c.content.changes.clear();
     return std::move(c.content);

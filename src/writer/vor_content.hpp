@@ -46,7 +46,7 @@ struct vor_content {
 
 // The VOR form of s, as read back from a VOP file: every pattern from 0 up to
 // the last one present (none when pattern 0 is the only slot and absent),
-// each unpacked with the codec.
+// each read from its records with the codec (as the unpacked grid reads).
 vor_content compose_vor_content(const song& s);
 
 }  // namespace vor2vop

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "codec/packed_pattern.hpp"
 #include "largest_song.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "song_edits.hpp"
@@ -76,6 +80,13 @@ TEST(VopToVor, EachRefusalAndWarningNamesItsPlace) {
     } table[] = {
         {"an event in channel 5",
          [](song& s) {
+             testing::set_cell(s, 0, 5, 3, {0x40, 1, 255, 0, 0});
+         },
+         "pattern 0, row 3, channel 5: an event in channel 5; a VOR song has channels 0 to 3",
+         {}},
+        {"an event in channel 5 below a cell that is refused",
+         [](song& s) {
+             testing::set_cell(s, 0, 2, 1, {0x40, 32, 255, 0, 0});
              testing::set_cell(s, 0, 5, 3, {0x40, 1, 255, 0, 0});
          },
          "pattern 0, row 3, channel 5: an event in channel 5; a VOR song has channels 0 to 3",
@@ -173,6 +184,67 @@ TEST(VopToVor, EachRefusalAndWarningNamesItsPlace) {
         row.normal(*s);
         EXPECT_TRUE(r->vop == vop_of(*s)) << "the round trip differs beyond the warned places";
     }
+}
+
+// A packed pattern: the records of its first rows as given, each row ended,
+// then empty rows up to rows in all.
+bytes packed_rows(const std::vector<bytes>& records, std::size_t rows = grid_rows) {
+    bytes packed(packed_length_bytes, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (row < records.size()) packed.insert(packed.end(), records[row].begin(), records[row].end());
+        packed.push_back(row_end);
+    }
+    packed[0] = static_cast<std::uint8_t>(packed.size());
+    packed[1] = static_cast<std::uint8_t>(packed.size() >> 8);
+    return packed;
+}
+
+void set_packed(song& s, std::size_t j, std::span<const std::uint8_t> packed) {
+    paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(packed.size()));
+    std::copy(packed.begin(), packed.end(), buffer.bytes.get());
+    s.pattern_data[j] = std::move(buffer);
+    s.pattern_size[j] = static_cast<std::uint16_t>(packed.size());
+}
+
+// Records the packer never writes (the check refuses them, the library call
+// does not) give the VOR form of the grid they unpack into.
+TEST(VopToVor, RecordsOutOfThePackersOrderGiveTheCellsOfTheirGrid) {
+    const struct {
+        const char* name;
+        std::vector<bytes> rows;
+    } table[] = {
+        {"a channel twice in a row", {{0x20, 0x30, 1}, {0x20, 0x30, 2, 0x40, 40}}},
+        {"one cell in two records", {{0x21, 0x30, 1, 0x41, 40}}},
+        {"channels descending", {{}, {0x22, 0x31, 2, 0x21, 0x32, 3}}},
+        {"note 254 in descending channels", {{0x23, 254, 1, 0x21, 254, 2}}},
+        {"an event in channel 5 before a refused cell of channel 0", {{0x25, 0x30, 1, 0x20, 0x30, 40}}},
+        {"a record of channel 5 that stores the empty volume", {{0x20, 0x30, 1, 0x45, 255}}},
+        {"an instrument refused, then a channel 5 emptied", {{0x20, 0x30, 40, 0x25, 0x30, 1, 0x25, 255, 0}}},
+    };
+    const bytes base = small_vop();
+    for (const auto& [name, rows] : table) {
+        SCOPED_TRACE(name);
+        const auto as_given = testing::song_of(base);
+        const auto repacked = testing::song_of(base);
+        ASSERT_TRUE(as_given && repacked);
+        set_packed(*as_given, 0, packed_rows(rows));
+        auto grid = std::make_unique<cell_grid>();
+        ASSERT_EQ(unpack_pattern(as_given->packed_pattern(0), *grid), unpacked_grid_bytes);
+        bytes packed(largest_packed_pattern);
+        packed.resize(pack_pattern(*grid, packed));
+        set_packed(*repacked, 0, packed);
+        const vor_content got = compose_vor_content(*as_given);
+        const vor_content expected = compose_vor_content(*repacked);
+        EXPECT_EQ(got.refusal, expected.refusal);
+        EXPECT_EQ(got.changes, expected.changes);
+        if (expected.refusal.empty()) {
+            EXPECT_TRUE(got.front == expected.front);
+        }
+    }
+    const auto cut = testing::song_of(base);
+    ASSERT_TRUE(cut);
+    set_packed(*cut, 0, packed_rows({{0x20, 0x30, 1}}, 10));
+    EXPECT_EQ(compose_vor_content(*cut).refusal, "pattern 0 does not unpack into 64 rows");
 }
 
 TEST(VopToVor, AFileTheCheckFindsDamagedIsRefusedWithItsFirstError) {
