@@ -1,7 +1,8 @@
 // In-process conversion of the largest convertible song (load_song and
 // save_song, as one run of the program does them) beside plain file copies
 // that read and write the same number of bytes, and beside the conversion in
-// memory.
+// memory; then the way back in memory and its two walks over the patterns,
+// the strict check and the VOR content.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,9 +18,13 @@
 #include "reader/load_song.hpp"
 #include "scratch_dir.hpp"
 #include "song/paragraph_alloc.hpp"
+#include "vopfile/parse_vop.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/song.hpp"
+#include "vor2vop/vop2vor.hpp"
+#include "vor2vop/vopfile.hpp"
 #include "writer/save_song.hpp"
+#include "writer/vor_content.hpp"
 
 namespace {
 
@@ -94,6 +99,56 @@ void convert_in_memory(benchmark::State& state) {
     if (written != files().output_bytes) state.SkipWithError("the output is not the expected size");
 }
 
+// The largest song's VOP file, made once.
+const std::vector<std::uint8_t>& largest_vop() {
+    static const std::vector<std::uint8_t> vop = [] {
+        quiet_sink out;
+        return convert_bytes(files().bytes, "LARGEST.VOR", out).vop;
+    }();
+    return vop;
+}
+
+// vop2vor in memory: the check, the reading, the VOR content and its bytes.
+void way_back_in_memory(benchmark::State& state) {
+    quiet_sink out;
+    for (auto _ : state) {
+        const vor_bytes_conversion back = vop_to_vor_bytes(largest_vop(), "LARGEST.VOP", out);
+        if (!back.result.converted()) {
+            state.SkipWithError(out.problem.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(back.vor.data());
+    }
+}
+
+void check_largest_vop(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::vector<vop_problem> problems = check_vop(largest_vop());
+        if (has_errors(problems)) {
+            state.SkipWithError("the check finds the largest song's VOP file damaged");
+            break;
+        }
+    }
+}
+
+// The VOR content of the song read back, the patterns' cells taken from their records.
+void compose_largest_vor(benchmark::State& state) {
+    auto s = std::make_unique<song>();
+    std::string problem;
+    if (parse_vop(largest_vop(), *s, problem, sample_copies::left_out) != parse_ok) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const vor_content content = compose_vor_content(*s);
+        if (!content.refusal.empty()) {
+            state.SkipWithError(content.refusal.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(content.front.data());
+    }
+}
+
 // Reads the source in 64 KiB runs and writes them out, then writes more of
 // the last run until as many bytes went out as the conversion writes.
 bool copy_with_stdio(const std::string& from, const std::string& to, std::uintmax_t write_bytes) {
@@ -149,6 +204,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("convert_in_memory/largest", convert_in_memory)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("copy_stdio/largest", copy_stdio)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("copy_file/largest", copy_file)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("way_back_in_memory/largest", way_back_in_memory)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("check_vop/largest", check_largest_vop)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("compose_vor_content/largest", compose_largest_vor)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -156,7 +214,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios({{"convert/largest", "copy_stdio/largest"},
                            {"convert/largest", "copy_file/largest"},
-                           {"convert_in_memory/largest", "convert/largest"}});
+                           {"convert_in_memory/largest", "convert/largest"},
+                           {"way_back_in_memory/largest", "convert_in_memory/largest"}});
     benchmark::Shutdown();
     return 0;
 }
