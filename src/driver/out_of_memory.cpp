@@ -16,6 +16,7 @@ namespace {
 
 const char* program_name = "";
 int out_of_memory_status = 1;
+void (*clean_up_before_exit)() noexcept = nullptr;
 
 void write_all(const char* text, std::size_t length) {
     while (length > 0) {
@@ -35,15 +36,17 @@ bool terminating_for_memory() {
 
 [[noreturn]] void on_terminate() {
     if (!terminating_for_memory()) std::abort();
+    if (clean_up_before_exit != nullptr) clean_up_before_exit();
     report_out_of_memory();
     ::_exit(out_of_memory_status);
 }
 
 }  // namespace
 
-void end_on_out_of_memory(const char* program, int status) noexcept {
+void end_on_out_of_memory(const char* program, int status, void (*clean_up)() noexcept) noexcept {
     program_name = program;
     out_of_memory_status = status;
+    clean_up_before_exit = clean_up;
     std::set_terminate(on_terminate);
 }
 

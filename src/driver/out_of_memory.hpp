@@ -10,9 +10,11 @@
 namespace vor2vop {
 
 // From now on std::terminate for memory running out writes
-// "PROGRAM: out of memory" and ends the process with `status`; any other
-// cause of std::terminate aborts as before. program must stay alive.
-void end_on_out_of_memory(const char* program, int status) noexcept;
+// "PROGRAM: out of memory" and ends the process with `status`, after calling
+// clean_up when given (the process ends without unwinding, so an output
+// file's destructor never runs); any other cause of std::terminate aborts as
+// before. program must stay alive; clean_up must be async-signal-safe.
+void end_on_out_of_memory(const char* program, int status, void (*clean_up)() noexcept = nullptr) noexcept;
 
 // Writes that line, allocating nothing.
 void report_out_of_memory() noexcept;
@@ -21,8 +23,8 @@ void report_out_of_memory() noexcept;
 // anywhere, in body or where it can't be caught, ends with the line and
 // `status`. Whatever body holds (an output file) goes with the unwinding.
 template <typename Body>
-int run_reporting_out_of_memory(const char* program, int status, Body body) {
-    end_on_out_of_memory(program, status);
+int run_reporting_out_of_memory(const char* program, int status, Body body, void (*clean_up)() noexcept = nullptr) {
+    end_on_out_of_memory(program, status, clean_up);
     try {
         return body();
     } catch (const std::bad_alloc&) {

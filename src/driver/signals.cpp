@@ -17,8 +17,7 @@ void (*also_remove)() noexcept = nullptr;
 
 extern "C" void end_by_signal(int number) {
     const int saved_errno = errno;
-    remove_open_temporaries();
-    if (also_remove != nullptr) also_remove();
+    remove_open_output_files();
     // Delivered again with the default action once the handler returns, while
     // it is blocked here: the process ends by this very signal.
     ::signal(number, SIG_DFL);
@@ -27,6 +26,11 @@ extern "C" void end_by_signal(int number) {
 }
 
 }  // namespace
+
+void remove_open_output_files() noexcept {
+    remove_open_temporaries();
+    if (also_remove != nullptr) also_remove();
+}
 
 void install_signal_handling(void (*also)() noexcept) {
     also_remove = also;

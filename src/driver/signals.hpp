@@ -13,4 +13,8 @@ namespace vor2vop {
 // (those of another library's output files) the same way.
 void install_signal_handling(void (*also)() noexcept = nullptr);
 
+// Removes the open temporaries, those of `also` included, as the handler
+// does; async-signal-safe, for a process that ends without unwinding.
+void remove_open_output_files() noexcept;
+
 }  // namespace vor2vop
