@@ -1,6 +1,6 @@
 'use strict';
 // Moves files between the page and the module (vor2vop.js): the module
-// converts, classifies and inspects; this script shows its results, draws
+// converts both ways, classifies and inspects; this script shows its results, draws
 // the samples, the block map and the patterns, and offers the converted
 // files for download, one by one or together in a zip (fflate.js).
 
@@ -66,21 +66,36 @@ function uniqueName(name, taken) {
 }
 
 // What the module makes of one file: { name, bytes, kind, conversion, vop,
-// outputName, outcome }. kind is the library's: 'vor', 'vop' or 'unknown'.
+// outputName, back, vor, vorName, outcome }. kind is the library's: 'vor',
+// 'vop' or 'unknown'. A song or an unknown file is given to vor2vop
+// (conversion, and the VOP file as vop and outputName); a VOP file to
+// vop2vor (back, and the VOR song as vor and vorName).
 function processFile(name, bytes, taken) {
-  const entry = { name, bytes, kind: converter.classify(bytes), conversion: null, vop: null, outputName: null };
+  const entry = {
+    name, bytes, kind: converter.classify(bytes), conversion: null, vop: null, outputName: null,
+    back: null, vor: null, vorName: null,
+  };
   if (entry.kind !== 'vop') {
     entry.conversion = converter.convert(bytes, name);
     if (entry.conversion.converted) {
       entry.vop = entry.conversion.vop;
       entry.outputName = uniqueName(entry.conversion.outputName, taken);
     }
+  } else {
+    entry.back = converter.toVor(bytes, name);
+    if (entry.back.converted) {
+      entry.vor = entry.back.vor;
+      entry.vorName = uniqueName(entry.back.outputName, taken);
+    }
   }
-  const warnings = entry.conversion ? entry.conversion.messages.filter((m) => m.kind === 'warning').length : 0;
+  const warnings = (entry.conversion ?? entry.back).messages.filter((m) => m.kind === 'warning').length;
+  const warned = warnings ? `, ${plural(warnings, 'warning')}` : '';
   if (entry.vop) {
-    entry.outcome = `converted into ${entry.outputName}` + (warnings ? `, ${plural(warnings, 'warning')}` : '');
+    entry.outcome = `converted into ${entry.outputName}${warned}`;
+  } else if (entry.vor) {
+    entry.outcome = `a VOP file, turned back into ${entry.vorName}${warned}`;
   } else if (entry.kind === 'vop') {
-    entry.outcome = 'a VOP file, inspected';
+    entry.outcome = 'a VOP file that vop2vor refuses, inspected';
   } else if (entry.kind === 'vor') {
     entry.outcome = 'refused by vor2vop';
   } else {
@@ -132,35 +147,48 @@ function showStreams(program, out, err) {
 }
 
 function showResult(entry) {
-  const c = entry.conversion;
-  const lines = (kind) => (c ? c.messages.filter((m) => m.kind === kind).map((m) => m.line) : []);
+  // What the program that took the file printed: vor2vop's, or vop2vor's for a VOP file.
+  const c = entry.conversion ?? entry.back;
+  const lines = (kind) => c.messages.filter((m) => m.kind === kind).map((m) => m.line);
   const progress = lines('progress').join('');
   const errors = lines('error').join('');
   const warnings = lines('warning');
-  showStreams('vor2vop', progress, c ? c.messages.filter((m) => m.kind !== 'progress').map((m) => m.line).join('') : '');
+  const withWarnings = warnings.length ? `, with ${plural(warnings.length, 'warning')}` : '';
+  showStreams(entry.back ? 'vop2vor' : 'vor2vop', progress,
+    c.messages.filter((m) => m.kind !== 'progress').map((m) => m.line).join(''));
   $('result-title').textContent = entry.name;
   const verdict = $('verdict');
   verdict.className = 'verdict';
   if (entry.vop) {
-    verdict.textContent = `Converted into ${entry.outputName}` +
-      (warnings.length ? `, with ${plural(warnings.length, 'warning')}.` : '.');
+    verdict.textContent = `Converted into ${entry.outputName}${withWarnings}.`;
     verdict.classList.add('good');
     const link = $('download');
     delete link.dataset.bytes;
     offer(link, entry.vop, entry.outputName);
     link.textContent = `Download ${entry.outputName}`;
+  } else if (entry.vor) {
+    verdict.textContent = `A VOP file, turned back into the VOR song ${entry.vorName}${withWarnings}; ` +
+      'it is inspected below.';
+    verdict.classList.add('good');
+    const link = $('download-vor');
+    delete link.dataset.bytes;
+    offer(link, entry.vor, entry.vorName);
+    link.textContent = `Download ${entry.vorName}`;
   } else if (entry.kind === 'vop') {
-    verdict.textContent = 'A VOP file: there is nothing to convert; it is inspected below.';
+    verdict.textContent = 'A VOP file that vop2vor refuses to turn back into a VOR song; it is inspected below.';
+    verdict.classList.add('bad');
   } else {
     verdict.textContent = entry.kind === 'vor'
       ? 'A VOR song that vor2vop refuses:'
       : 'Neither a VOR song nor a VOP file. What vor2vop says of it:';
     verdict.classList.add('bad');
   }
-  show('download-part', entry.vop !== null);
+  show('download', entry.vop !== null);
+  show('download-vor', entry.vor !== null);
+  show('download-part', entry.vop !== null || entry.vor !== null);
   showWarnings(warnings);
   // A refusal is the result itself: shown open.
-  $('printed').open = !entry.vop && errors !== '';
+  $('printed').open = !entry.vop && !entry.vor && errors !== '';
   show('result', true);
 }
 
@@ -185,6 +213,7 @@ function showSizes(entry, inspection) {
       }
     }
   }
+  if (entry.vor) text += `${text.endsWith('.') ? '' : '.'} Turned back: ${entry.vorName}: ${bytesText(entry.vor.length)}.`;
   $('sizes').textContent = text;
 }
 
@@ -507,7 +536,7 @@ function showEntry(entry) {
 function showList() {
   const list = $('file-list');
   const items = entries.map((entry) => {
-    const item = element('li', entry.vop ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
+    const item = element('li', entry.vop || entry.vor ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
     item.entry = entry;
     item.append(element('span', 'file-name', entry.name), element('span', 'outcome', entry.outcome));
     const actions = element('span', 'actions');
@@ -516,9 +545,10 @@ function showList() {
     open.setAttribute('aria-label', `Show ${entry.name}`);
     open.addEventListener('click', () => showEntry(entry));
     actions.append(open);
-    if (entry.vop) {
-      const link = element('a', 'download', `Download ${entry.outputName}`);
-      offer(link, entry.vop, entry.outputName);
+    for (const [bytes, name] of [[entry.vop, entry.outputName], [entry.vor, entry.vorName]]) {
+      if (!bytes) continue;
+      const link = element('a', 'download', `Download ${name}`);
+      offer(link, bytes, name);
       actions.append(link);
     }
     item.append(actions);
@@ -526,16 +556,20 @@ function showList() {
   });
   list.replaceChildren(...items);
   const converted = entries.filter((e) => e.vop).length;
+  const back = entries.filter((e) => e.vor).length;
   $('files-summary').textContent = `${plural(entries.length, 'file')}: ${number.format(converted)} converted, ` +
-    `${number.format(entries.filter((e) => e.kind === 'vop').length)} VOP inspected, ` +
-    `${number.format(entries.length - converted - entries.filter((e) => e.kind === 'vop').length)} refused.`;
-  $('zip').disabled = converted === 0;
+    `${number.format(back)} turned back into VOR songs, ` +
+    `${number.format(entries.length - converted - back)} refused.`;
+  $('zip').disabled = converted + back === 0;
   show('files', entries.length > 1);
 }
 
 $('zip').addEventListener('click', () => {
   const files = {};
-  for (const entry of entries) if (entry.vop) files[entry.outputName] = entry.vop;
+  for (const entry of entries) {
+    if (entry.vop) files[entry.outputName] = entry.vop;
+    if (entry.vor) files[entry.vorName] = entry.vor;
+  }
   const zip = fflate.zipSync(files, { level: 6 });
   const link = element('a');
   link.href = downloadUrl(zip);

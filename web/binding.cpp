@@ -88,6 +88,20 @@ val convert(const val& vor, const std::string& name) {
     return result;
 }
 
+// vop2vor over the bytes of a VOP file: { converted, vor, outputName,
+// messages: [{ kind, line }] }.
+val to_vor(const val& vop, const std::string& name) {
+    const std::vector<std::uint8_t> bytes = bytes_from(vop);
+    vor2vop::message_log log;
+    const vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(bytes, name, log);
+    val result = val::object();
+    result.set("converted", conversion.result.converted());
+    result.set("vor", bytes_to(conversion.vor));
+    result.set("outputName", conversion.output_name);
+    result.set("messages", message_list(log.messages, "vop2vor"));
+    return result;
+}
+
 // { status, out, err }: what vopdump prints for the file, for one view.
 val inspection(std::span<const std::uint8_t> vop, const std::string& name, vor2vop::vop_view view, unsigned pattern) {
     vor2vop::message_log log;
@@ -225,6 +239,7 @@ EMSCRIPTEN_BINDINGS(vor2vop_web) {
     emscripten::constant("vorPatternBytes", vor2vop::vor_pattern_bytes);
     emscripten::function("classify", &classify);
     emscripten::function("convert", &convert);
+    emscripten::function("toVor", &to_vor);
     emscripten::function("inspect", &inspect);
     emscripten::function("inspectSummary", &inspect_summary);
     emscripten::function("inspectPattern", &inspect_pattern);

@@ -63,6 +63,18 @@ function nativeOutput(c) {
   return readFileSync(path.join(c.folder, c.name.replace(/\.[^.]*$/, '.VOP')));
 }
 
+// What vop2vor prints and writes for a case: { status, out, err, vor }, vor
+// being null when it refuses. Run once per case, as its output then exists.
+const backRuns = new Map();
+function nativeBack(c) {
+  if (!backRuns.has(c.file)) {
+    const r = run('vop2vor', [c.name], c.folder);
+    const output = path.join(c.folder, c.name.replace(/\.[^.]*$/, '.VOR'));
+    backRuns.set(c.file, { ...r, vor: r.status === 0 ? readFileSync(output) : null });
+  }
+  return backRuns.get(c.file);
+}
+
 const u16 = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 const u32 = (bytes, at) => (u16(bytes, at) | (u16(bytes, at + 2) << 16)) >>> 0;
 const melody = readFileSync(path.join(nativeBuild, 'examples/MELODY.VOR'));
@@ -397,8 +409,17 @@ try {
   // A VOP file, dropped rather than chosen.
   await drop(page, 'VOP file', cases.vop);
   check('VOP file: labelled a VOP file', (await shownText(page, '#verdict')).startsWith('A VOP file'), true);
-  check('VOP file: nothing is offered for download', await isShown(page, '#download'), false);
+  check('VOP file: no VOP file is offered for download', await isShown(page, '#download'), false);
   await checkInspection(page, 'VOP file', cases.vop);
+  // The way back: the VOR song offered is vop2vor's, and so is what it printed.
+  const back = nativeBack(cases.vop);
+  check('VOP file: vop2vor turns it back', back.status, 0);
+  check('VOP file: what vop2vor prints is shown', [await shownText(page, '#printed-program'),
+    await shownText(page, '#convert-out'), await shownText(page, '#convert-err')], ['vop2vor', back.out, back.err]);
+  const backDownload = await download(page, '#download-vor');
+  check('VOP file: the VOR song is named as vop2vor names it', backDownload.name, 'SONG.VOR');
+  check('VOP file: the downloaded VOR bytes are vop2vor\'s output', backDownload.bytes, back.vor);
+  await audit(page, 'vop-back');
 
   // Damaged VOP files: labelled VOP files, their problems as vopdump's, and
   // each offset vopdump reports marked on the block that holds it.
@@ -418,6 +439,12 @@ try {
       (i + 1 < blocks.length && o >= 16 * blocks[i + 1].paragraph)).map((o) => `${o} on ${b.what}`));
     check(`${label}: each mark lies on its block, or the filler or end behind it`, misplaced, []);
     check(`${label}: the song is shown as far as it can be read`, await isShown(page, '#song-part'), true);
+    // vop2vor refuses it; its refusal is shown open, and nothing is offered.
+    const refusal = nativeBack(flip.case);
+    check(`${label}: vop2vor refuses it`, refusal.status !== 0, true);
+    check(`${label}: vop2vor's refusal is shown open`, [await shownText(page, '#printed-program'),
+      await shownText(page, '#convert-err'), await page.$eval('#printed', (d) => d.open)], ['vop2vor', refusal.err, true]);
+    check(`${label}: no VOR song is offered`, await isShown(page, '#download-vor'), false);
     if (k === 0) await audit(page, 'damaged-vop');
   }
 
@@ -431,19 +458,19 @@ try {
     cases.wrong,
     cases.vop,
   ];
-  const outputs = many.map(nativeOutput);
+  const outputs = many.map((c) => (c === cases.vop ? nativeBack(c).vor : nativeOutput(c)));
   await choose(page, 'many files', ...many);
   const listed = await page.$$eval('#file-list > li', (items) => items.map((li) => ({
     name: li.querySelector('.file-name').textContent,
     outcome: li.querySelector('.outcome').textContent,
     download: li.querySelector('a.download')?.getAttribute('download') ?? null,
   })));
-  const offered = ['MELODY.VOP', 'MELODY (2).VOP', 'CUT.VOP', null, null];
+  const offered = ['MELODY.VOP', 'MELODY (2).VOP', 'CUT.VOP', null, 'SONG.VOR'];
   check('many files: each is listed in order with what became of it', listed.map((l) => [l.name, l.download]),
     many.map((c, k) => [c.name, offered[k]]));
   check('many files: the outcomes', listed.map((l) => l.outcome.replace(/, \d+ warnings?$/, '')), [
     'converted into MELODY.VOP', 'converted into MELODY (2).VOP', 'converted into CUT.VOP',
-    'neither a VOR song nor a VOP file', 'a VOP file, inspected']);
+    'neither a VOR song nor a VOP file', 'a VOP file, turned back into SONG.VOR']);
   for (const [k, c] of many.entries()) {
     if (!outputs[k]) continue;
     const d = await download(page, `#file-list > li:nth-child(${k + 1}) a.download`);
