@@ -558,7 +558,7 @@ function showList() {
   const converted = entries.filter((e) => e.vop).length;
   const back = entries.filter((e) => e.vor).length;
   $('files-summary').textContent = `${plural(entries.length, 'file')}: ${number.format(converted)} converted, ` +
-    `${number.format(back)} turned back into VOR songs, ` +
+    `${number.format(back)} turned back into ${back === 1 ? 'a VOR song' : 'VOR songs'}, ` +
     `${number.format(entries.length - converted - back)} refused.`;
   $('zip').disabled = converted + back === 0;
   show('files', entries.length > 1);
