@@ -10,6 +10,7 @@ namespace vor2vop {
 
 namespace {
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+file_identity identity_of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
 }  // namespace
 
 bool same_file(const file_identity& a, const file_identity& b) {
@@ -46,8 +47,14 @@ bool source_file::open(const std::string& path) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(opened.st_size);
-    identity_ = {opened.st_dev, opened.st_ino, opened.st_size, opened.st_mtim, opened.st_ctim};
+    identity_ = identity_of(opened);
     return true;
+}
+
+bool source_file::unchanged() const {
+    struct stat now {};
+    if (fd_ < 0 || ::fstat(fd_, &now) != 0) return false;
+    return same_file(identity_, identity_of(now));
 }
 
 void source_file::close() {

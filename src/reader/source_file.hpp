@@ -42,6 +42,8 @@ public:
     std::uint64_t size() const { return size_; }
     // The file as it was when it was opened.
     const file_identity& identity() const { return identity_; }
+    // Whether the open file is still as it was when it was opened.
+    bool unchanged() const;
 
     // Why open failed: the path names something that is not a regular file,
     // or errno of the failed call.

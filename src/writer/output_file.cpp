@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -262,6 +263,54 @@ bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
         }
     }
     return true;
+}
+
+output_file::copy_outcome output_file::copy(int source_fd, std::uint64_t from, std::uint64_t to, std::size_t length,
+                                            int& source_error) {
+    if (failed()) return copy_outcome::output_failed;
+    if (fd_ < 0) {
+        fail("write error", EBADF);
+        return copy_outcome::output_failed;
+    }
+    auto in = static_cast<off_t>(from);
+    auto out = static_cast<off_t>(to);
+    std::size_t left = length;
+#if !defined(__EMSCRIPTEN__)
+    // Between two file systems, or where either has no such copy, the
+    // kernel refuses it (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP); it stops short
+    // at the end of the source and at a limit of the file's size.
+    while (left > 0) {
+        const ssize_t copied = ::copy_file_range(source_fd, &in, fd_, &out, left, 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) break;
+        left -= static_cast<std::size_t>(copied);
+    }
+#endif
+    std::array<std::uint8_t, 16384> buffer;
+    while (left > 0) {
+        const ssize_t got = ::pread(source_fd, buffer.data(), std::min(left, buffer.size()), in);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            source_error = errno;
+            return copy_outcome::source_failed;
+        }
+        if (got == 0) return copy_outcome::source_ended;
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(got)) {
+            const ssize_t wrote = ::pwrite(fd_, buffer.data() + done, static_cast<std::size_t>(got) - done,
+                                           out + static_cast<off_t>(done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                fail("write error", wrote < 0 ? errno : EIO);
+                return copy_outcome::output_failed;
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        in += got;
+        out += got;
+        left -= static_cast<std::size_t>(got);
+    }
+    return copy_outcome::copied;
 }
 
 bool output_file::check_close() {

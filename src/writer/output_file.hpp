@@ -13,6 +13,7 @@
 // handler can remove it too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,6 +47,19 @@ public:
     // allows, resuming after short and interrupted writes. Does nothing once
     // a failure has happened.
     bool write(std::span<const std::span<const std::uint8_t>> ranges);
+
+    // Copies length bytes of the file open as source_fd, from byte from on,
+    // to byte to of this file: in the kernel where the two file systems let
+    // it, else (and after any refusal or failure there) through a buffer, so
+    // that a failed read is told from a failed write. Bytes between the
+    // places written read as zero.
+    enum class copy_outcome {
+        copied,
+        source_ended,   // the source ends before the stretch does
+        source_failed,  // a read failed: errno in source_error
+        output_failed,  // see failed(); also when a failure happened before
+    };
+    copy_outcome copy(int source_fd, std::uint64_t from, std::uint64_t to, std::size_t length, int& source_error);
 
     // Checks the close and gives the file its final name. False, with the
     // file gone (see leftover()), when anything failed on the way.

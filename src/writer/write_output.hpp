@@ -2,10 +2,12 @@
 // saying what went wrong: the one way both writers put a file in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "reader/source_file.hpp"
 #include "vor2vop/messages.hpp"
 #include "writer/output_file.hpp"
 
@@ -21,5 +23,20 @@ inline constexpr const char* output_exists_text = "already exists; use --force t
 // untouched.
 [[nodiscard]] bool write_output(const std::string& path, std::span<const std::span<const std::uint8_t>> ranges,
                                 existing_output existing, message_sink& out);
+
+// length bytes of the source from byte from on, for byte to of the output.
+struct copied_stretch {
+    std::uint64_t from = 0, to = 0;
+    std::size_t length = 0;
+};
+
+// Writes front to path, then copies each stretch of source (open, named
+// source_path) to its place behind it, the bytes between those places zero;
+// whole or not at all, as write_output. Besides its failures, those of the
+// source: a read error, and a source that changed (same_file) from its
+// opening until everything was copied, named as changed_while_read.
+[[nodiscard]] bool write_output_copying(const std::string& path, std::span<const std::uint8_t> front,
+                                        std::span<const copied_stretch> copies, const source_file& source,
+                                        const std::string& source_path, existing_output existing, message_sink& out);
 
 }  // namespace vor2vop
