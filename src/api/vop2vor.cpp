@@ -1,7 +1,7 @@
 // The way back, from a file to a file or from bytes to bytes: the loading
 // text; the strict check, the reading and the VOR content of the song; the
-// saving text; the placement of the samples and the write; the completion
-// text.
+// saving text; the placement of the samples and the write (from a file, the
+// samples copied from it); the completion text.
 #include "vor2vop/vop2vor.hpp"
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "api/file_names.hpp"
+#include "api/vop_source.hpp"
 #include "format/vop_format.hpp"
 #include "reader/load_song.hpp"
 #include "reader/whole_file.hpp"
@@ -34,12 +35,16 @@ conversion_result ended(conversion_outcome outcome, bool written = false) {
 }
 
 // A VOP file read back: the song and its VOR content, the samples as views
-// of the file's bytes, and those bytes where the call read them itself.
+// of the file's bytes and where they begin, and those bytes where the call
+// read them itself: the whole file, or all but the samples' insides, which
+// the output then copies from the file.
 struct vor_song {
     std::unique_ptr<file_in_memory> file;
+    std::unique_ptr<partial_file> partial;
     std::unique_ptr<song> the_song = std::make_unique<song>();
     vor_content content;
     vor_samples samples;
+    vor_sample_offsets sample_at{};
 };
 
 // The first error of the check, with its offset, and how many more there are.
@@ -55,11 +60,11 @@ void complain_of_damage(const std::vector<vop_problem>& problems, const std::str
     static_cast<void>(sink.deliver({message_kind::error, name, first->offset, text}));
 }
 
-// The song of a sound VOP file in its VOR form, or nothing after an error.
-// The changes the VOR form makes are warnings.
+// The song of a VOP file in its VOR form, given what the check found in it,
+// or nothing after an error.
 std::unique_ptr<vor_song> read_back(std::unique_ptr<vor_song> back, std::span<const std::uint8_t> file,
-                                    const std::string& name, message_sink& sink) {
-    const std::vector<vop_problem> problems = check_vop(file);
+                                    const std::vector<vop_problem>& problems, const std::string& name,
+                                    message_sink& sink) {
     if (has_errors(problems)) {
         complain_of_damage(problems, name, sink);
         return nullptr;
@@ -84,9 +89,44 @@ std::unique_ptr<vor_song> read_back(std::unique_ptr<vor_song> back, std::span<co
             return nullptr;
         }
         back->samples[slot] = file.subspan(at, r.length);
+        back->sample_at[slot] = at;
     }
-    for (const vor_change& change : back->content.changes) sink.warn(name, describe(change));
     return back;
+}
+
+// The changes the VOR form makes are warnings.
+std::unique_ptr<vor_song> warned_of_changes(std::unique_ptr<vor_song> back, const std::string& name,
+                                            message_sink& sink) {
+    if (back) {
+        for (const vor_change& change : back->content.changes) sink.warn(name, describe(change));
+    }
+    return back;
+}
+
+// The file at path read back. First without the samples' insides; where the
+// check finds an error there, or a read comes short, the file is read whole
+// and checked again, so that every finding is the one the whole file gives.
+std::unique_ptr<vor_song> read_file_back(const std::string& path, message_sink& sink) {
+    auto back = std::make_unique<vor_song>();
+    bool failed = false;
+    if (std::unique_ptr<partial_file> partial = read_all_but_samples(path, read_limit, sink, failed)) {
+        const std::vector<vop_problem> problems = check_vop(partial->bytes());
+        if (!has_errors(problems)) {
+            back = read_back(std::move(back), partial->bytes(), problems, path, sink);
+            if (!back) return nullptr;
+            if (fill_samples_alike(*partial, back->samples, back->sample_at)) {
+                back->partial = std::move(partial);
+                return warned_of_changes(std::move(back), path, sink);
+            }
+            back = std::make_unique<vor_song>();
+        }
+    } else if (failed) {
+        return nullptr;
+    }
+    back->file = read_whole_file(path, read_limit, sink);
+    if (!back->file) return nullptr;
+    const std::span<const std::uint8_t> bytes = back->file->bytes();
+    return warned_of_changes(read_back(std::move(back), bytes, check_vop(bytes), path, sink), path, sink);
 }
 
 // The sequence both calls share around their own reading, check of the
@@ -120,13 +160,7 @@ void remove_open_vop_to_vor_temporaries() noexcept { remove_open_temporaries(); 
 
 conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                   const vop_to_vor_options& options, message_sink& sink) {
-    const auto read = [&]() -> std::unique_ptr<vor_song> {
-        auto back = std::make_unique<vor_song>();
-        back->file = read_whole_file(source_path, read_limit, sink);
-        if (!back->file) return nullptr;
-        const std::span<const std::uint8_t> bytes = back->file->bytes();
-        return read_back(std::move(back), bytes, source_path, sink);
-    };
+    const auto read = [&] { return read_file_back(source_path, sink); };
     const auto output_allowed = [&] {
         std::error_code unknown;
         if (std::filesystem::equivalent(source_path, output_path, unknown)) {
@@ -143,6 +177,10 @@ conversion_result vop_to_vor_file(const std::string& source_path, const std::str
     };
     const auto save = [&](vor_song& back) {
         const existing_output existing = options.replace_existing ? existing_output::replace : existing_output::refuse;
+        if (back.partial) {
+            return save_vor_copying(back.samples, back.sample_at, back.partial->bytes(), back.content, output_path,
+                                    existing, back.partial->file(), source_path, sink) == save_ok;
+        }
         return save_vor(back.samples, back.content, output_path, existing, sink) == save_ok;
     };
     return run(source_path, output_path, sink, read, output_allowed, save);
@@ -153,7 +191,10 @@ vor_bytes_conversion vop_to_vor_bytes(std::span<const std::uint8_t> source, std:
     vor_bytes_conversion converted;
     const std::string name(display_name);
     converted.output_name = vor_output_name_for(name);
-    const auto read = [&] { return read_back(std::make_unique<vor_song>(), source, name, sink); };
+    const auto read = [&] {
+        return warned_of_changes(read_back(std::make_unique<vor_song>(), source, check_vop(source), name, sink), name,
+                                 sink);
+    };
     const auto save = [&](vor_song& back) {
         return save_vor_to_bytes(back.samples, back.content, converted.output_name, sink, converted.vor) == save_ok;
     };

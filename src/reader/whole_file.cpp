@@ -6,19 +6,29 @@
 #include <limits>
 
 #include "io/system_error_text.hpp"
-#include "reader/positional_source.hpp"
 
 namespace vor2vop {
 
-std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out) {
-    positional_source file;
+std::optional<std::int32_t> open_to_read(positional_source& file, const std::string& path, std::size_t limit,
+                                         message_sink& out) {
     if (!file.open(path)) {
         out.complain(path, file.file().not_regular() ? std::string(not_a_regular_file)
                                                      : "cannot open: " + system_error_text(file.file().error()));
-        return nullptr;
+        return std::nullopt;
     }
     const std::uint64_t largest = std::min<std::uint64_t>(limit, std::numeric_limits<std::int32_t>::max() - 1);
-    const auto size = static_cast<std::int32_t>(std::min<std::uint64_t>(file.size(), largest));
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(file.size(), largest));
+}
+
+std::string no_memory_for(std::int32_t size) {
+    return "out of memory for the " + std::to_string(size) + " bytes of the file";
+}
+
+std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out) {
+    positional_source file;
+    const std::optional<std::int32_t> opened = open_to_read(file, path, limit, out);
+    if (!opened) return nullptr;
+    const std::int32_t size = *opened;
     auto in_memory = std::make_unique<file_in_memory>();
     // Its pages brought in at once: far cheaper than a fault per page as the read fills them.
     in_memory->region.reserve(paragraph_capacity(static_cast<std::size_t>(size)));
@@ -27,7 +37,7 @@ std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::si
         in_memory->buffer = alloc_paragraphs(size);
     }
     if (!in_memory->buffer) {
-        out.complain(path, "out of memory for the " + std::to_string(size) + " bytes of the file");
+        out.complain(path, no_memory_for(size));
         return nullptr;
     }
     errno = 0;

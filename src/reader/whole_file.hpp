@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "reader/positional_source.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vor2vop/messages.hpp"
 
@@ -26,5 +28,13 @@ struct file_in_memory {
 // be opened, is not a regular file (refused without waiting on it), memory
 // runs out, or a read fails.
 std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out);
+
+// The opening both readers into memory share: path opened as file, and how
+// many of its bytes to read (as read_whole_file counts them); or nothing
+// after its diagnostic.
+std::optional<std::int32_t> open_to_read(positional_source& file, const std::string& path, std::size_t limit,
+                                         message_sink& out);
+// What the readers say where memory for the file's bytes can't be had.
+std::string no_memory_for(std::int32_t size);
 
 }  // namespace vor2vop

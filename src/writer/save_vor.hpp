@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "reader/source_file.hpp"
 #include "vor2vop/messages.hpp"
 #include "writer/output_file.hpp"
 #include "writer/vor_content.hpp"
@@ -21,6 +23,18 @@ namespace vor2vop {
 // save_failed (save_song.hpp).
 [[nodiscard]] int save_vor(const vor_samples& samples, vor_content& content, const std::string& path,
                            existing_output existing, message_sink& out);
+
+// The same file, each sample copied to it from the source file (open, named
+// source_path), where it begins at byte sample_at[slot]. source_bytes are the
+// source's bytes as read, whose samples may be left out: of those only the
+// bytes that the comparison for sharing a block reads are used, and the
+// filler between samples that follow each other, which go in one copy. The
+// source failing, or changing before the copy is done, fails the save as
+// write_output_copying says.
+[[nodiscard]] int save_vor_copying(const vor_samples& samples, const vor_sample_offsets& sample_at,
+                                   std::span<const std::uint8_t> source_bytes, vor_content& content,
+                                   const std::string& path, existing_output existing, const source_file& source,
+                                   const std::string& source_path, message_sink& out);
 
 // The same file's bytes, appended to bytes; name is the subject of a refusal.
 [[nodiscard]] int save_vor_to_bytes(const vor_samples& samples, vor_content& content, const std::string& name,

@@ -48,13 +48,17 @@ vor_placement place_vor_samples(const vor_samples& samples, std::size_t samples_
     return p;
 }
 
-std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const vor_samples& samples,
-                                                      const vor_placement& placement) {
-    const std::span<std::uint8_t> entries = std::span(front).subspan(vor_instrument_table_at);
+void store_data_paras(std::span<std::uint8_t> front, const vor_placement& placement) {
+    const std::span<std::uint8_t> entries = front.subspan(vor_instrument_table_at);
     for (std::size_t slot = 0; slot < vor_instrument_count; ++slot) {
         store_u16(entries.subspan(vor_instrument_entry_bytes * slot + vor_entry_data_para_at),
                   placement.data_paras[slot]);
     }
+}
+
+std::vector<std::span<const std::uint8_t>> vor_ranges(std::vector<std::uint8_t>& front, const vor_samples& samples,
+                                                      const vor_placement& placement) {
+    store_data_paras(front, placement);
     std::vector<std::span<const std::uint8_t>> ranges;
     ranges.reserve(1 + 2 * placement.blocks.size());
     ranges.emplace_back(front);

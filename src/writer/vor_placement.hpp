@@ -18,6 +18,8 @@ namespace vor2vop {
 
 // The sample of each slot that has one; empty for the others.
 using vor_samples = std::array<std::span<const std::uint8_t>, vor_instrument_count>;
+// Where each slot's sample begins in the file it comes from.
+using vor_sample_offsets = std::array<std::size_t, vor_instrument_count>;
 
 struct vor_placement {
     std::array<std::uint16_t, vor_instrument_count> data_paras{};  // 0 for a slot without a sample
@@ -29,6 +31,9 @@ struct vor_placement {
 
 // The samples, placed from byte samples_at on.
 vor_placement place_vor_samples(const vor_samples& samples, std::size_t samples_at);
+
+// Fills in the data paragraphs of the instrument entries in front.
+void store_data_paras(std::span<std::uint8_t> front, const vor_placement& placement);
 
 // The whole file: front (the fixed part and the patterns) with the data
 // paragraphs filled in, then each block behind the zero filler before it.

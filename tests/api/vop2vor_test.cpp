@@ -5,6 +5,7 @@
 // for existing files.
 #include "vor2vop/vop2vor.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -510,15 +512,139 @@ TEST_F(VopToVorFile, AnExistingOutputIsReplacedOnlyWhenAskedAndTheSourceNever) {
     EXPECT_TRUE(fs::is_symlink("SONG.VOR"));
 }
 
+// Samples that lie in the source one after another, apart by filler, equal
+// (one shared block), equal in length and head but not beyond it, shorter
+// than a head, and longer than the copy's buffer.
+bytes samples_to_copy() {
+    tools::vor_source source = testing::small_source();
+    const auto fill = [&](std::size_t slot, std::size_t length, std::uint8_t seed) {
+        bytes& sample = source.instruments[slot].sample;
+        sample.resize(length);
+        for (std::size_t i = 0; i < length; ++i) sample[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
+        source.instruments[slot].loop_end = static_cast<std::uint16_t>(std::min<std::size_t>(length, 65535));
+        source.instruments[slot].name = tools::name_field<13>("s" + std::to_string(slot));
+    };
+    fill(0, 40000, 1);
+    fill(1, 1001, 2);
+    fill(2, 1001, 2);
+    source.instruments[2].sample.back() ^= 0x10;  // alike but for the last byte: not shared
+    fill(3, 1001, 2);                             // the same as sample 2: shared
+    fill(4, 100, 3);
+    fill(5, 3000, 4);
+    return vop_of(tools::build_vor(source));
+}
+
+// Where the source can lie on another file system than the output, and so
+// be copied through a buffer: /dev/shm beside the scratch folder, when they
+// differ.
+std::optional<fs::path> other_file_system(const fs::path& here) {
+    struct stat a {
+    }, b{};
+    if (::stat(here.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev) return std::nullopt;
+    return fs::path("/dev/shm");
+}
+
+TEST_F(VopToVorFile, SamplesCopiedWithinAndAcrossFileSystemsGiveTheBytesCallsFile) {
+    const std::optional<fs::path> shm = other_file_system(dir_.path());
+    if (!shm) GTEST_SKIP() << "no second file system beside " << dir_.path();
+    const scratch_dir elsewhere("vor2vop-test-", *shm);
+    for (const auto& [name, vop] : {std::pair<std::string, bytes>{"samples to copy", samples_to_copy()},
+                                    {"the largest song", vop_of(tools::build_vor(tools::largest_song()))}}) {
+        message_log ignored;
+        const bytes expected = vop_to_vor_bytes(vop, "SONG.VOP", ignored).vor;
+        ASSERT_FALSE(expected.empty()) << name;
+        for (const fs::path& folder : {dir_.path(), elsewhere.path()}) {
+            SCOPED_TRACE(name + " in " + folder.string());
+            const std::string source = (folder / "SONG.VOP").string();
+            write_file(source, vop);
+            fs::remove("SONG.VOR");
+            recording_console said("vop2vor");
+            EXPECT_TRUE(vop_to_vor_file(source, "SONG.VOR", {}, said).converted()) << said.err;
+            EXPECT_EQ(said.err, "");
+            EXPECT_TRUE(read_file("SONG.VOR") == expected);
+        }
+    }
+}
+
+// A sink that changes the source when the saving begins: after it was read,
+// before its samples are copied.
+class changing_console final : public message_sink {
+public:
+    changing_console(std::function<void()> change) : change_(std::move(change)) {}
+    [[nodiscard]] bool deliver(const message& m) override {
+        if (m.kind == message_kind::progress && m.text.starts_with("Saving")) change_();
+        return said.deliver(m);
+    }
+    recording_console said{"vop2vor"};
+
+private:
+    std::function<void()> change_;
+};
+
+TEST_F(VopToVorFile, ASourceThatChangesBeforeItsSamplesAreCopiedIsRefusedAndNothingIsWritten) {
+    const std::optional<fs::path> shm = other_file_system(dir_.path());
+    std::optional<scratch_dir> elsewhere;
+    if (shm) elsewhere.emplace("vor2vop-test-", *shm);
+    const bytes vop = samples_to_copy();
+    const std::size_t last_sample_at = vop.size() - 3000;
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    } table[] = {
+        {"cut short inside the samples", [&](const std::string& f) { fs::resize_file(f, last_sample_at + 1000); }},
+        {"cut short before the samples", [&](const std::string& f) { fs::resize_file(f, 2000); }},
+        {"grown", [&](const std::string& f) { fs::resize_file(f, vop.size() + 16); }},
+        {"a sample's byte rewritten",
+         [&](const std::string& f) {
+             bytes changed = vop;
+             changed[last_sample_at + 10] ^= 1;
+             write_file(f, changed);
+         }},
+    };
+    const bytes old_song = {'m', 'y', ' ', 's', 'o', 'n', 'g'};
+    std::vector<fs::path> folders = {dir_.path()};
+    if (elsewhere) folders.push_back(elsewhere->path());
+    for (const fs::path& folder : folders) {
+        for (const auto& row : table) {
+            SCOPED_TRACE(std::string(row.name) + " in " + folder.string());
+            const std::string source = (folder / "SONG.VOP").string();
+            write_file(source, vop);
+            // Long ago, so that a change within the clock's tick shows too.
+            const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), long_ago, 0), 0);
+            write_file("SONG.VOR", old_song);
+            changing_console console([&] { row.change(source); });
+            const conversion_result result = vop_to_vor_file(source, "SONG.VOR", {.replace_existing = true}, console);
+            EXPECT_EQ(result.outcome, conversion_outcome::save_error);
+            EXPECT_EQ(console.said.out, "Loading " + source + "... Saving SONG.VOR... ");
+            EXPECT_EQ(console.said.err, "vop2vor: " + source + ": changed while it was being read\n");
+            EXPECT_EQ(read_file("SONG.VOR"), old_song);
+            for (const std::string& name : dir_.listing()) EXPECT_FALSE(name.starts_with(".vor2vop-")) << name;
+        }
+    }
+}
+
 TEST_F(VopToVorFile, TheFileCallSaysAndWritesWhatTheBytesCallDoes) {
-    // A source with warnings, one refused, one unreadable and one that is not a regular file.
+    // A source with warnings, one refused, two damaged, one unreadable and one
+    // that is not a regular file.
     auto s = testing::song_of(vop_);
     testing::set_cell(*s, 0, 2, 5, {254, 1, 65, 0, 0});
     write_file("WARNED.VOP", vop_of(*s));
     testing::set_cell(*s, 0, 9, 5, {1, 1, 1, 1, 1});
     write_file("REFUSED.VOP", vop_of(*s));
+    // Damaged so that the check reads the patterns where the records say a
+    // sample lies, and cut short inside the samples.
+    bytes largest = vop_of(tools::build_vor(tools::largest_song()));
+    const std::size_t record_1 = 16u * testing::u16_at(largest, 16u * largest[34]);
+    const std::uint16_t pattern_10 = testing::u16_at(largest, 64 + 2 * 10);
+    largest[record_1 + 14] = static_cast<std::uint8_t>(pattern_10 & 0xFF);
+    largest[record_1 + 15] = static_cast<std::uint8_t>(pattern_10 >> 8);
+    write_file("MISPLACED.VOP", largest);
+    largest = vop_of(tools::build_vor(tools::largest_song()));
+    largest.resize(largest.size() / 2);
+    write_file("CUT.VOP", largest);
     ASSERT_EQ(::mkfifo("FIFO.VOP", 0644), 0);
-    for (const std::string name : {"SONG", "WARNED", "REFUSED"}) {
+    for (const std::string name : {"SONG", "WARNED", "REFUSED", "MISPLACED", "CUT"}) {
         SCOPED_TRACE(name);
         message_log from_bytes;
         const vor_bytes_conversion expected = vop_to_vor_bytes(read_file(name + ".VOP"), name + ".VOP", from_bytes);

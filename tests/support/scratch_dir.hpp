@@ -18,8 +18,9 @@ namespace vor2vop::testing {
 class scratch_dir {
 public:
     // The folder's name begins with prefix; mkdtemp makes the rest unique.
-    explicit scratch_dir(const std::string& prefix = "vor2vop-test-") {
-        std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    explicit scratch_dir(const std::string& prefix = "vor2vop-test-",
+                         const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string name = (parent / (prefix + "XXXXXX")).string();
         if (::mkdtemp(name.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder " + name);
         }
