@@ -71,21 +71,22 @@ function uniqueName(name, taken) {
 // (conversion, and the VOP file as vop and outputName); a VOP file to
 // vop2vor (back, and the VOR song as vor and vorName).
 function processFile(name, bytes, taken) {
+  const result = converter.take(bytes, name);
   const entry = {
-    name, bytes, kind: converter.classify(bytes), conversion: null, vop: null, outputName: null,
+    name, bytes, kind: result.kind, conversion: null, vop: null, outputName: null,
     back: null, vor: null, vorName: null,
   };
   if (entry.kind !== 'vop') {
-    entry.conversion = converter.convert(bytes, name);
-    if (entry.conversion.converted) {
-      entry.vop = entry.conversion.vop;
-      entry.outputName = uniqueName(entry.conversion.outputName, taken);
+    entry.conversion = result;
+    if (result.converted) {
+      entry.vop = result.vop;
+      entry.outputName = uniqueName(result.outputName, taken);
     }
   } else {
-    entry.back = converter.toVor(bytes, name);
-    if (entry.back.converted) {
-      entry.vor = entry.back.vor;
-      entry.vorName = uniqueName(entry.back.outputName, taken);
+    entry.back = result;
+    if (result.converted) {
+      entry.vor = result.vor;
+      entry.vorName = uniqueName(result.outputName, taken);
     }
   }
   const warnings = (entry.conversion ?? entry.back).messages.filter((m) => m.kind === 'warning').length;
@@ -274,45 +275,58 @@ let mapBlocks = [];
 
 // The bar and the list are written as one string each and share one
 // listener, so that a file of a hundred blocks costs a few parses, not a
-// thousand calls.
+// thousand calls. The list is folded and written when first unfolded, except
+// for a damaged file, where it shows which block holds each problem.
 function showMap(blocks, total) {
   mapBlocks = blocks;
   const scale = 100 / Math.max(total, 1);
-  const patternsShown = !$('pattern-part').hidden;
   let bar = '';
-  let list = '';
   blocks.forEach((block, k) => {
-    const kind = kindOf(block.what);
     const damaged = block.problems.length > 0 ? ' damaged' : '';
     const title = escapeHtml(blockTitle(block));
-    bar += `<button type="button" class="segment k-${kind}${damaged}" data-block="${k}" tabindex="${k ? -1 : 0}" ` +
-      `title="${title}" aria-label="${title}" style="left:${scale * 16 * block.paragraph}%;` +
+    bar += `<button type="button" class="segment k-${kindOf(block.what)}${damaged}" data-block="${k}" ` +
+      `tabindex="${k ? -1 : 0}" title="${title}" aria-label="${title}" style="left:${scale * 16 * block.paragraph}%;` +
       `width:${scale * block.bytes}%"></button>`;
-    const target = opens(block.what);
-    const what = target && (target[0] === 'sample' || patternsShown)
-      ? `<button type="button" class="what link" data-block="${k}">${escapeHtml(block.what)}</button>`
-      : `<span class="what">${escapeHtml(block.what)}</span>`;
-    const marks = damaged
-      ? `<span class="marks">${block.problems.length > 1 ? 'problems at bytes' : 'problem at byte'} ${block.problems.join(', ')}</span>` : '';
-    list += `<li class="block${damaged}" title="${title}"><span class="swatch k-${kind}" aria-hidden="true"></span>` +
-      `${what}<span class="para">paragraph ${block.paragraph}</span><span class="size">${bytesText(block.bytes)}</span>` +
-      `${marks}</li>`;
   });
   $('map-bar').innerHTML = bar;
-  $('map').innerHTML = list;
+  $('map').replaceChildren();
   $('map-caption').textContent = blocks.length ? blockTitle(blocks[0]) : '';
+  const damaged = blocks.some((b) => b.problems.length);
+  $('map-list-part').open = damaged;
+  if (damaged) showMapList();
 
   const present = new Set(blocks.map((b) => kindOf(b.what)));
   let legend = '';
   for (const [kind, label] of kinds) {
     if (present.has(kind)) legend += `<li><span class="swatch k-${kind}" aria-hidden="true"></span>${label}</li>`;
   }
-  if (blocks.some((b) => b.problems.length)) {
-    legend += '<li><span class="swatch damaged-swatch" aria-hidden="true"></span>holds a problem</li>';
-  }
+  if (damaged) legend += '<li><span class="swatch damaged-swatch" aria-hidden="true"></span>holds a problem</li>';
   $('legend').innerHTML = legend;
   show('map-part', blocks.length > 0);
 }
+
+// Every block of the map listed, in file order.
+function showMapList() {
+  const patternsShown = !$('pattern-part').hidden;
+  let list = '';
+  mapBlocks.forEach((block, k) => {
+    const damaged = block.problems.length > 0 ? ' damaged' : '';
+    const target = opens(block.what);
+    const what = target && (target[0] === 'sample' || patternsShown)
+      ? `<button type="button" class="what link" data-block="${k}">${escapeHtml(block.what)}</button>`
+      : `<span class="what">${escapeHtml(block.what)}</span>`;
+    const marks = damaged
+      ? `<span class="marks">${block.problems.length > 1 ? 'problems at bytes' : 'problem at byte'} ${block.problems.join(', ')}</span>` : '';
+    list += `<li class="block${damaged}" title="${escapeHtml(blockTitle(block))}"><span class="swatch k-${kindOf(block.what)}" ` +
+      `aria-hidden="true"></span>${what}<span class="para">paragraph ${block.paragraph}</span>` +
+      `<span class="size">${bytesText(block.bytes)}</span>${marks}</li>`;
+  });
+  $('map').innerHTML = list;
+}
+
+$('map-list-part').addEventListener('toggle', () => {
+  if ($('map-list-part').open && $('map').childElementCount === 0) showMapList();
+});
 
 const blockOf = (target) => mapBlocks[Number(target.closest('[data-block]')?.dataset.block ?? NaN)];
 for (const id of ['map-bar', 'map']) {
@@ -343,42 +357,31 @@ $('map-bar').addEventListener('keydown', (event) => {
   next.focus();
 });
 
-// A sample's waveform as an SVG image from its peaks (the lowest and highest
-// signed 8-bit value of each column, as the module gives them): a stroke
-// per column, over the loop's span shaded, its start and end marked. Its
-// pixels are made only where it is painted, so a song of many samples
-// costs little until they are scrolled to.
-const waveWidth = 320;
-const waveHeight = 64;
+// A sample's waveform as an SVG image: the module's path (a stroke per
+// column from the highest to the lowest value), over the loop's span shaded,
+// its start and end marked. Its pixels are made only where it is painted.
 function waveformSvg(ins, label) {
-  const { peaks, length } = ins;
-  const yOf = (v) => Math.round(((127 - v) / 255) * (waveHeight - 2));
-  const columns = peaks.length / 2;
-  let line = '';
-  for (let x = 0; x < waveWidth; ++x) {
-    const c = Math.floor((x * columns) / waveWidth);
-    const top = yOf(peaks[2 * c + 1]);
-    line += `M${x + 0.5} ${top}V${yOf(peaks[2 * c]) + 2}`;
-  }
+  const [width, height] = [converter.waveformColumns, converter.waveformHeight];
   let loop = '';
   if (ins.loops && ins.loopEnd > ins.loopStart) {
-    const xOf = (at) => Math.min(waveWidth - 1, (Math.min(at, length) / length) * waveWidth);
+    const xOf = (at) => Math.min(width - 1, (Math.min(at, ins.length) / ins.length) * width);
     const [x0, x1] = [xOf(ins.loopStart), xOf(ins.loopEnd)];
-    loop = `<rect class="loop-span" x="${x0}" y="0" width="${x1 - x0 + 1}" height="${waveHeight}"/>` +
-      `<path class="loop-marks" d="M${x0 + 1} 0V${waveHeight}M${x1} 0V${waveHeight}"/>`;
+    loop = `<rect class="loop-span" x="${x0}" y="0" width="${x1 - x0 + 1}" height="${height}"/>` +
+      `<path class="loop-marks" d="M${x0 + 1} 0V${height}M${x1} 0V${height}"/>`;
   }
-  return `<svg class="wave" viewBox="0 0 ${waveWidth} ${waveHeight}" preserveAspectRatio="none" role="img" ` +
-    `aria-label="${label}">${loop}<path class="line" d="${line}"/></svg>`;
+  return `<svg class="wave" viewBox="0 0 ${width} ${height}" preserveAspectRatio="none" role="img" ` +
+    `aria-label="${label}">${loop}<path class="line" d="${ins.wave}"/></svg>`;
 }
 
-// The cards as one string.
+// The cards as one string, each with few elements: its number and name, the
+// waveform, and its facts as one line.
 function showInstruments(inspection, samplesRead) {
   let html = '';
   for (const ins of inspection.instruments) {
     const slot = String(ins.slot).padStart(2, '0');
     if (!ins.hasSample) {
       html += `<li class="instrument empty" data-slot="${ins.slot}" tabindex="-1"><p class="instrument-name">` +
-        `<span class="slot">${slot}</span><span class="name">(no sample)</span></p></li>`;
+        `<span class="slot">${slot}</span> (no sample)</p></li>`;
       continue;
     }
     const name = escapeHtml(ins.name || '(no name)');
@@ -386,9 +389,9 @@ function showInstruments(inspection, samplesRead) {
     const wave = samplesRead && ins.length > 0
       ? waveformSvg(ins, `The waveform of sample ${ins.slot}, ${escapeHtml(ins.name || 'without a name')}, ${loop}`) : '';
     html += `<li class="instrument" data-slot="${ins.slot}" tabindex="-1"><p class="instrument-name">` +
-      `<span class="slot">${slot}</span><span class="name">${name}</span></p>${wave}` +
-      `<p class="instrument-facts"><span>${bytesText(ins.length)}</span><span>volume ${ins.volume}</span>` +
-      `<span>speed ${number.format(ins.speed)}</span><span${ins.loops ? ' class="loop"' : ''}>${loop}</span></p></li>`;
+      `<span class="slot">${slot}</span> ${name}</p>${wave}<p class="instrument-facts">${bytesText(ins.length)} · ` +
+      `volume ${ins.volume} · speed ${number.format(ins.speed)} · ` +
+      `${ins.loops ? `<span class="loop">${loop}</span>` : loop}</p></li>`;
   }
   $('instruments').innerHTML = html;
   show('instruments-part', inspection.instruments.length > 0);
@@ -415,50 +418,31 @@ function showSong(inspection) {
       facts.append(row);
     }
   }
-  $('orders').innerHTML = inspection.orders.map((p) => (p === 255 ? '<li class="end">--</li>' : `<li>${p}</li>`))
-    .join('');
+  // One line of text in columns of three, as vopdump prints it, rather than
+  // an element per entry: the list is on the first screen, and a song has
+  // up to 128 entries.
+  const entry = (p) => String(p).padStart(3, '\u00a0');
+  $('orders').innerHTML = inspection.orders.map((p) => (p === 255 ? `<span class="end">${entry('--')}</span>` : entry(p)))
+    .join(' ');
   show('orders-part', inspection.orders.length > 0);
   showInstruments(inspection, read >= 4);
 }
 
-// The grid of vopdump's pattern view: its row lines split at " | ", each
-// cell's fixed columns (note, instrument, volume, command and info) in a
-// colour of their own.
-const fields = [['note', 0, 3], ['instrument', 4, 6], ['volume', 7, 10], ['command', 11, 15]];
-
+// The grid of vopdump's pattern view, as the program prints it: its column
+// heads, then one line per row (row number, then one column per channel).
+// The fields of every cell (note, instrument, volume, command and info) sit
+// in the same columns of every line, so one text colours them by column
+// (see .grid-rows): a few elements instead of one per field, which is most
+// of what the browser would otherwise spend showing a pattern.
 function patternGrid(text) {
   const lines = text.split('\n');
-  const table = element('table', 'grid');
-  const head = lines[1].split(' | ');
-  const headRow = element('tr');
-  for (const name of head) {
-    const th = element('th', null, name.trim());
-    th.scope = 'col';
-    headRow.append(th);
-  }
-  const thead = element('thead');
-  thead.append(headRow);
-  table.append(thead);
-  const body = element('tbody');
-  let html = '';
-  for (const line of lines.slice(2)) {
-    if (line === '') continue;
-    const cells = line.split(' | ');
-    html += `<tr><th scope="row">${cells[0].trim()}</th>`;
-    for (const c of cells.slice(1)) {
-      html += '<td>';
-      fields.forEach(([name, from, to], k) => {
-        const value = c.slice(from, to);
-        const empty = /^[. ]+$/.test(value);
-        html += `${k ? ' ' : ''}<span class="f-${name}${empty ? ' empty' : ''}">${value}</span>`;
-      });
-      html += '</td>';
-    }
-    html += '</tr>';
-  }
-  body.innerHTML = html;
-  table.append(body);
-  return table;
+  const head = element('pre', 'grid-head', lines[1]);
+  const rows = element('pre', 'grid-rows', lines.slice(2).filter((line) => line !== '').join('\n'));
+  const beats = element('div', 'grid-beats');
+  beats.append(rows);
+  const fragment = document.createDocumentFragment();
+  fragment.append(head, beats);
+  return fragment;
 }
 
 // Pattern n of the file under Inspect, from its text when it is at hand.
@@ -535,6 +519,12 @@ function showEntry(entry) {
 
 function showList() {
   const list = $('file-list');
+  show('files', entries.length > 1);
+  // One file is shown by its result alone.
+  if (entries.length === 1) {
+    list.replaceChildren();
+    return;
+  }
   const items = entries.map((entry) => {
     const item = element('li', entry.vop || entry.vor ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
     item.entry = entry;
@@ -561,7 +551,6 @@ function showList() {
     `${number.format(back)} turned back into ${back === 1 ? 'a VOR song' : 'VOR songs'}, ` +
     `${number.format(entries.length - converted - back)} refused.`;
   $('zip').disabled = converted + back === 0;
-  show('files', entries.length > 1);
 }
 
 $('zip').addEventListener('click', () => {

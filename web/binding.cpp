@@ -7,9 +7,13 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vor2vop/vor2vop.hpp>
@@ -18,16 +22,24 @@ namespace {
 
 using emscripten::val;
 
-// One copy from the page's array into the module's memory.
-std::vector<std::uint8_t> bytes_from(const val& array) {
-    std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
-    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+// The page's array in the module's memory: one copy, into memory that is
+// not cleared first since every byte is written.
+struct file_bytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> view() const { return {data.get(), size}; }
+};
+
+file_bytes bytes_from(const val& array) {
+    file_bytes bytes{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[array["length"].as<std::size_t>()]),
+                     array["length"].as<std::size_t>()};
+    val(emscripten::typed_memory_view(bytes.size, bytes.data.get())).call<void>("set", array);
     return bytes;
 }
 
 // A Uint8Array of its own, so the result outlives the module's memory view.
 val bytes_to(std::span<const std::uint8_t> bytes) {
-    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+    return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
 
 const char* kind_name(vor2vop::message_kind kind) {
@@ -72,14 +84,11 @@ val message_list(const std::vector<vor2vop::message>& messages, const char* prog
     return list;
 }
 
-// "vor", "vop" or "unknown": what the file is by its first bytes.
-std::string classify(const val& file) { return file_kind_name(vor2vop::classify_file(bytes_from(file))); }
-
-// { converted, vop, outputName, messages: [{ kind, line }] }.
-val convert(const val& vor, const std::string& name) {
-    const std::vector<std::uint8_t> bytes = bytes_from(vor);
+// vor2vop over a song's bytes: { converted, vop, outputName, messages:
+// [{ kind, line }] }.
+val convert(std::span<const std::uint8_t> vor, const std::string& name) {
     vor2vop::message_log log;
-    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes, name, log);
+    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(vor, name, log);
     val result = val::object();
     result.set("converted", conversion.result.converted());
     result.set("vop", bytes_to(conversion.vop));
@@ -90,15 +99,26 @@ val convert(const val& vor, const std::string& name) {
 
 // vop2vor over the bytes of a VOP file: { converted, vor, outputName,
 // messages: [{ kind, line }] }.
-val to_vor(const val& vop, const std::string& name) {
-    const std::vector<std::uint8_t> bytes = bytes_from(vop);
+val to_vor(std::span<const std::uint8_t> vop, const std::string& name) {
     vor2vop::message_log log;
-    const vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(bytes, name, log);
+    const vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(vop, name, log);
     val result = val::object();
     result.set("converted", conversion.result.converted());
     result.set("vor", bytes_to(conversion.vor));
     result.set("outputName", conversion.output_name);
     result.set("messages", message_list(log.messages, "vop2vor"));
+    return result;
+}
+
+// What becomes of one file handed to the page, from one copy of it: what it
+// is by its first bytes (kind: "vor", "vop" or "unknown"), and the result of
+// the program that takes it: vop2vor for a VOP file, vor2vop for anything
+// else, as convert and to_vor give them.
+val take(const val& file, const std::string& name) {
+    const file_bytes bytes = bytes_from(file);
+    const vor2vop::file_kind kind = vor2vop::classify_file(bytes.view());
+    val result = kind == vor2vop::file_kind::vop_file ? to_vor(bytes.view(), name) : convert(bytes.view(), name);
+    result.set("kind", std::string(file_kind_name(kind)));
     return result;
 }
 
@@ -117,47 +137,135 @@ val inspection(std::span<const std::uint8_t> vop, const std::string& name, vor2v
     return result;
 }
 
-// The lowest and highest value (as signed 8-bit) of each of columns equal
-// spans of the sample, each span joined to the last value of the one before
-// so that the drawn line stays unbroken: [low0, high0, low1, high1, ...].
-val peaks(std::span<const std::uint8_t> sample, std::size_t columns) {
-    std::vector<std::int8_t> out(2 * columns);
-    if (!sample.empty()) {
-        auto value = [&](std::size_t i) { return static_cast<std::int8_t>(sample[i]); };
-        std::int8_t last = value(0);
-        for (std::size_t x = 0; x < columns; ++x) {
-            const std::size_t from = x * sample.size() / columns;
-            const std::size_t to = std::max(from + 1, (x + 1) * sample.size() / columns);
-            std::int8_t low = last, high = last;
-            for (std::size_t i = from; i < to && i < sample.size(); ++i) {
-                last = value(i);
-                low = std::min(low, last);
-                high = std::max(high, last);
-            }
-            out[2 * x] = low;
-            out[2 * x + 1] = high;
-        }
+// The inspection goes to the page as one JSON text, parsed once there: far
+// cheaper than setting its hundreds of properties one call at a time.
+class json_text {
+public:
+    json_text& open(char bracket) {
+        separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
     }
-    return val::global("Int8Array").new_(emscripten::typed_memory_view(out.size(), out.data()));
+    json_text& close(char bracket) {
+        text_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    json_text& key(std::string_view name) {
+        value(name);
+        text_ += ':';
+        first_ = true;
+        return *this;
+    }
+    json_text& value(std::string_view text) {
+        separate();
+        text_ += '"';
+        const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+        for (auto at = text.begin(); at != text.end();) {
+            const auto special = std::find_if_not(at, text.end(), plain);
+            text_.append(at, special);
+            if (special == text.end()) break;
+            const auto c = static_cast<unsigned char>(*special);
+            if (c == '"' || c == '\\') {
+                text_ += '\\';
+                text_ += *special;
+            } else {
+                static constexpr char hex[] = "0123456789abcdef";
+                text_ += "\\u00";
+                text_ += hex[c >> 4];
+                text_ += hex[c & 15];
+            }
+            at = special + 1;
+        }
+        text_ += '"';
+        return *this;
+    }
+    json_text& value(bool flag) {
+        separate();
+        text_ += flag ? "true" : "false";
+        return *this;
+    }
+    template <std::integral number>
+    requires(!std::same_as<number, bool>) json_text& value(number n) {
+        separate();
+        text_ += std::to_string(n);
+        return *this;
+    }
+    template <typename field>
+    json_text& field_of(std::string_view name, const field& v) {
+        key(name);
+        return value(v);
+    }
+    // Decoded by the browser in one call, not byte by byte as a string
+    // argument would be.
+    val parsed() const {
+        const val text = val::global("TextDecoder")
+                             .new_()
+                             .call<val>("decode", emscripten::typed_memory_view(text_.size(), text_.data()));
+        return val::global("JSON").call<val>("parse", text);
+    }
+
+private:
+    void separate() {
+        if (!first_) text_ += ',';
+        first_ = false;
+    }
+    std::string text_;
+    bool first_ = true;
+};
+
+// A drawn waveform's box, in the units of its path.
+constexpr int waveform_columns = 320;
+constexpr int waveform_height = 64;
+
+// The waveform's path: in each column a vertical stroke from the highest to
+// the lowest value (as signed 8-bit) of the column's equal span of the
+// sample, each span joined to the last value of the one before so that the
+// line stays unbroken. The one loop over a megabyte that the page needs, so
+// it is done here rather than in the page.
+std::string waveform_path(std::span<const std::uint8_t> sample) {
+    std::string path;
+    if (sample.empty()) return path;
+    path.reserve(waveform_columns * 12);
+    const auto value = [&](std::size_t i) { return static_cast<std::int8_t>(sample[i]); };
+    const auto y_of = [](int v) { return static_cast<int>(std::lround((127.0 - v) / 255.0 * (waveform_height - 2))); };
+    const std::size_t columns = waveform_columns;
+    std::int8_t last = value(0);
+    for (std::size_t x = 0; x < columns; ++x) {
+        const std::size_t from = x * sample.size() / columns;
+        const std::size_t to = std::max(from + 1, (x + 1) * sample.size() / columns);
+        std::int8_t low = last, high = last;
+        for (std::size_t i = from; i < to; ++i) {
+            low = std::min(low, value(i));
+            high = std::max(high, value(i));
+        }
+        last = value(to - 1);
+        const int top = y_of(high);
+        path += 'M';
+        path += std::to_string(x);
+        path += ".5 ";
+        path += std::to_string(top);
+        path += 'v';
+        path += std::to_string(y_of(low) + 2 - top);
+    }
+    return path;
 }
 
-// The columns of a drawn waveform.
-constexpr std::size_t waveform_columns = 320;
-
-val instrument(const vor2vop::song& s, std::size_t slot) {
+void write_instrument(json_text& json, const vor2vop::song& s, std::size_t slot) {
     const vor2vop::instrument_record& r = s.instruments[slot];
-    val entry = val::object();
-    entry.set("slot", slot + 1);
-    entry.set("hasSample", r.type == 1);
-    entry.set("name", vor2vop::shown_name(r.sample_name));
-    entry.set("length", r.length);
-    entry.set("loops", r.flags != 0);
-    entry.set("loopStart", r.loop_start);
-    entry.set("loopEnd", r.loop_end);
-    entry.set("volume", r.volume);
-    entry.set("speed", r.c_speed);
-    entry.set("peaks", peaks(s.sample(slot), waveform_columns));
-    return entry;
+    json.open('{')
+        .field_of("slot", slot + 1)
+        .field_of("hasSample", r.type == 1)
+        .field_of("name", vor2vop::shown_name(r.sample_name))
+        .field_of("length", r.length)
+        .field_of("loops", r.flags != 0)
+        .field_of("loopStart", r.loop_start)
+        .field_of("loopEnd", r.loop_end)
+        .field_of("volume", r.volume)
+        .field_of("speed", r.c_speed)
+        .field_of("wave", waveform_path(s.sample(slot)))
+        .close('}');
 }
 
 // What the page shows of a VOP file, well formed or not, from one check and
@@ -165,71 +273,67 @@ val instrument(const vor2vop::song& s, std::size_t slot) {
 // paragraph, bytes, problems: [offset] }], read, problem, songName,
 // trackerName, tempo, patternCount, instrumentCount, orderCount, orders:
 // [pattern], instruments: [{ slot, hasSample, name, length, loops,
-// loopStart, loopEnd, volume, speed, peaks }], firstPattern }. Each part of
-// the song is there as far as the file gives it (read says how far);
-// firstPattern is vopdump --pattern 0's text for a well-formed file, else
-// empty.
+// loopStart, loopEnd, volume, speed, wave }], firstPattern }. Each part of
+// the song is there as far as the file gives it (read says how far); wave is
+// the path of the sample's waveform in a box of waveformColumns by
+// waveformHeight; firstPattern is vopdump --pattern 0's text for a
+// well-formed file, else empty.
 val inspect(const val& file, const std::string& name) {
-    const std::vector<std::uint8_t> bytes = bytes_from(file);
+    const file_bytes file_copy = bytes_from(file);
+    const std::span<const std::uint8_t> bytes = file_copy.view();
     const vor2vop::vop_map map = vor2vop::map_vop(bytes);
-    val problems = val::array();
+    json_text json;
+    json.open('{').key("problems").open('[');
     for (const vor2vop::vop_problem& p : map.problems) {
-        val entry = val::object();
-        entry.set("offset", p.offset);
-        entry.set("warning", p.warning);
-        entry.set("line", vor2vop::format_message(
-                              "vopdump", {p.warning ? vor2vop::message_kind::warning : vor2vop::message_kind::error,
-                                          name, p.offset, p.what}));
-        problems.call<void>("push", entry);
+        const vor2vop::message_kind kind = p.warning ? vor2vop::message_kind::warning : vor2vop::message_kind::error;
+        json.open('{')
+            .field_of("offset", p.offset)
+            .field_of("warning", p.warning)
+            .field_of("line", vor2vop::format_message("vopdump", {kind, name, p.offset, p.what}))
+            .close('}');
     }
-    val blocks = val::array();
+    json.close(']').key("blocks").open('[');
     for (const vor2vop::vop_block& b : map.blocks) {
-        val entry = val::object();
-        entry.set("what", b.what);
-        entry.set("paragraph", b.paragraph);
-        entry.set("bytes", b.bytes);
-        val offsets = val::array();
-        for (const std::size_t offset : b.problem_offsets) offsets.call<void>("push", offset);
-        entry.set("problems", offsets);
-        blocks.call<void>("push", entry);
+        json.open('{').field_of("what", b.what).field_of("paragraph", b.paragraph).field_of("bytes", b.bytes);
+        json.key("problems").open('[');
+        for (const std::size_t offset : b.problem_offsets) json.value(offset);
+        json.close(']').close('}');
     }
-    val result = val::object();
-    result.set("problems", problems);
-    result.set("blocks", blocks);
+    json.close(']');
 
     const vor2vop::vop_partial_reading reading = vor2vop::read_vop_partly(bytes);
     const vor2vop::song& s = *reading.the_song;
-    result.set("read", std::string(part_name(reading.read)));
-    result.set("problem", reading.problem);
-    result.set("songName", vor2vop::shown_name(s.header.song_name));
-    result.set("trackerName", vor2vop::shown_name(s.header.tracker_name));
-    result.set("tempo", s.tempo);
-    result.set("patternCount", reading.pattern_count);
-    result.set("instrumentCount", reading.instrument_count);
-    result.set("orderCount", reading.order_count);
-    val orders = val::array();
-    val instruments = val::array();
+    json.field_of("read", std::string_view(part_name(reading.read)))
+        .field_of("problem", reading.problem)
+        .field_of("songName", vor2vop::shown_name(s.header.song_name))
+        .field_of("trackerName", vor2vop::shown_name(s.header.tracker_name))
+        .field_of("tempo", s.tempo)
+        .field_of("patternCount", reading.pattern_count)
+        .field_of("instrumentCount", reading.instrument_count)
+        .field_of("orderCount", reading.order_count);
+    json.key("orders").open('[');
     if (reading.read >= vor2vop::vop_part::orders) {
-        for (std::size_t i = 0; i < reading.order_count; ++i) orders.call<void>("push", s.orders[i].pattern);
+        for (std::size_t i = 0; i < reading.order_count; ++i) json.value(s.orders[i].pattern);
     }
+    json.close(']').key("instruments").open('[');
     if (reading.read >= vor2vop::vop_part::instruments) {
-        for (std::size_t i = 0; i < reading.instrument_count; ++i) instruments.call<void>("push", instrument(s, i));
+        for (std::size_t i = 0; i < reading.instrument_count; ++i) write_instrument(json, s, i);
     }
-    result.set("orders", orders);
-    result.set("instruments", instruments);
+    json.close(']');
     const bool well_formed = !vor2vop::has_errors(map.problems) && reading.read == vor2vop::vop_part::patterns;
-    result.set("firstPattern", well_formed ? vor2vop::vop_pattern_view(s, 0) : std::string());
-    return result;
+    json.field_of("firstPattern", well_formed ? vor2vop::vop_pattern_view(s, 0) : std::string());
+    json.close('}');
+    return json.parsed();
 }
 
 // vopdump NAME: { status, out, err }.
 val inspect_summary(const val& vop, const std::string& name) {
-    return inspection(bytes_from(vop), name, vor2vop::vop_view::summary, 0);
+    return inspection(bytes_from(vop).view(), name, vor2vop::vop_view::summary, 0);
 }
 
 // vopdump --pattern N NAME.
 val inspect_pattern(const val& vop, const std::string& name, unsigned pattern) {
-    return inspection(bytes_from(vop), name, vor2vop::vop_view::pattern, pattern);
+    return inspection(bytes_from(vop).view(), name, vor2vop::vop_view::pattern, pattern);
 }
 
 }  // namespace
@@ -237,9 +341,10 @@ val inspect_pattern(const val& vop, const std::string& name, unsigned pattern) {
 EMSCRIPTEN_BINDINGS(vor2vop_web) {
     // What one pattern takes in a VOR song, against which packing is measured.
     emscripten::constant("vorPatternBytes", vor2vop::vor_pattern_bytes);
-    emscripten::function("classify", &classify);
-    emscripten::function("convert", &convert);
-    emscripten::function("toVor", &to_vor);
+    // The box of a waveform's path.
+    emscripten::constant("waveformColumns", waveform_columns);
+    emscripten::constant("waveformHeight", waveform_height);
+    emscripten::function("take", &take);
     emscripten::function("inspect", &inspect);
     emscripten::function("inspectSummary", &inspect_summary);
     emscripten::function("inspectPattern", &inspect_pattern);

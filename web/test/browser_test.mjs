@@ -134,7 +134,23 @@ const flips = [
   ['the filler after the order block', blockAt('order block') + 32 + 5 * u16(melodyVop, 52)],
   ['a sample length', blockAt('records') + 80 + 17],
   ['inside pattern 1', blockAt('pattern 1') + 40],
-].map(([what, at], k) => ({ what, case: place(`DAMAGED${k + 1}.VOP`, changed(melodyVop, at, melodyVop[at] ^ 0x41)) }));
+].map(([what, at], k) => ({
+  what,
+  // The first one's name holds the characters a text handed from the module
+  // to the page must escape.
+  case: place(k ? `DAMAGED${k + 1}.VOP` : 'DAMAGED "1" \\ .VOP', changed(melodyVop, at, melodyVop[at] ^ 0x41)),
+}));
+
+// A well-formed VOP file whose names (the song's, a sample's, the file's)
+// hold quotes and backslashes.
+function named(bytes, at, size, text) {
+  const copy = Buffer.from(bytes);
+  copy.fill(0, at, at + size);
+  copy.write(text, at, 'latin1');
+  return copy;
+}
+const quotedVop = place('SAY "HI" \\ .VOP',
+  named(named(melodyVop, 0, 20, 'Say "hi" \\ now'), blockAt('records') + 48, 13, 'a"b\\c.smp'));
 
 // Each block begins on the paragraph after the one before ends, and the last
 // ends with the file.
@@ -150,9 +166,10 @@ function tilesTheFile(blocks, size) {
 const shownText = (page, selector) => page.$eval(selector, (e) => e.textContent);
 const isShown = (page, selector) => page.isVisible(selector);
 
-// The block map's list as the page shows it; problems are the offsets
-// marked on the block.
+// The block map's list as the page shows it, unfolded first where it is
+// folded; problems are the offsets marked on the block.
 async function shownBlocks(page) {
+  if (!(await page.$eval('#map-list-part', (d) => d.open))) await page.click('#map-list-part > summary');
   return page.$$eval('#map li', (items) => items.map((li) => ({
     what: li.querySelector('.what').textContent,
     paragraph: Number(/^paragraph (\d+)$/.exec(li.querySelector('.para').textContent)[1]),
@@ -161,16 +178,11 @@ async function shownBlocks(page) {
   })));
 }
 
-// The pattern grid as lines of vopdump's pattern view.
+// The pattern grid as vopdump's pattern view: the title, the column heads
+// and the rows, as the page shows them.
 async function shownPattern(page) {
-  return page.evaluate(() => {
-    const rows = [...document.querySelectorAll('#pattern-grid tr')].map((tr, k) => {
-      const cells = [...tr.children].map((c) => c.textContent);
-      return k === 0 ? cells.map((c, i) => (i === 0 ? c : c.padEnd(15))).join(' | ').trimEnd()
-        : ` ${cells.join(' | ')}`;
-    });
-    return [document.querySelector('#pattern-title').textContent, ...rows].join('\n') + '\n';
-  });
+  return page.evaluate(() => ['#pattern-title', '#pattern-grid .grid-head', '#pattern-grid .grid-rows']
+    .map((selector) => document.querySelector(selector).textContent).join('\n') + '\n');
 }
 
 // Slots of the instruments drawn as waveforms, each with a stroke in every
@@ -420,6 +432,10 @@ try {
   check('VOP file: the VOR song is named as vop2vor names it', backDownload.name, 'SONG.VOR');
   check('VOP file: the downloaded VOR bytes are vop2vor\'s output', backDownload.bytes, back.vor);
   await audit(page, 'vop-back');
+  await drop(page, 'VOP file with quoted names', quotedVop);
+  await checkInspection(page, 'VOP file with quoted names', quotedVop);
+  check('VOP file with quoted names: the song\'s name is shown', await page.$eval('#song-facts dd', (e) => e.textContent),
+    'Say "hi" \\ now');
 
   // Damaged VOP files: labelled VOP files, their problems as vopdump's, and
   // each offset vopdump reports marked on the block that holds it.
@@ -433,6 +449,7 @@ try {
     check(`${label}: its problems are vopdump's`, await page.$$eval('#problems li',
       (l) => l.map((e) => e.textContent).join('')), dump.err);
     const offsets = [...dump.err.matchAll(/: offset (\d+): /g)].map((m) => Number(m[1]));
+    check(`${label}: the list of blocks is open`, await page.$eval('#map-list-part', (d) => d.open), true);
     const blocks = await shownBlocks(page);
     check(`${label}: the map's marks are vopdump's offsets`, blocks.flatMap((b) => b.problems), offsets);
     const misplaced = blocks.flatMap((b, i) => b.problems.filter((o) => o < 16 * b.paragraph ||

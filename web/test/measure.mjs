@@ -44,9 +44,17 @@ try {
     await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
     startup.push(performance.now() - loading);
 
+    // Waited for by an observer the page runs only when its state changes:
+    // polling for it would run in the page while it works and paints.
+    const finished = page.evaluate(() => new Promise((resolve) => {
+      new MutationObserver(() => {
+        if (document.body.dataset.state !== 'busy') resolve();
+      }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    }));
     const handing = performance.now();
     await page.setInputFiles('#file', song);
-    await page.waitForSelector('body[data-state="done"]', { timeout: deadline });
+    await finished;
+    if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error('the page did not finish');
     outside.push(performance.now() - handing);
     const status = await page.$eval('#status', (e) => e.textContent);
     reported.push(Number(/ in (\d+) ms\.$/.exec(status)[1]));
