@@ -148,11 +148,7 @@ TEST_F(Program, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheConversion
         program_result r;
         std::string printed;
         if (c.how == sink::full_device) {
-            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-            ASSERT_GE(full, 0) << "no /dev/full";
-            start.stdout_fd = full;
-            r = testing::run_to_end(start);
-            ::close(full);
+            r = testing::run_into_full_device(start);
         } else {
             testing::narrow_pipe pipe(c.how == sink::closed_pipe ? 4096 : 5);
             if (c.how == sink::closed_pipe) pipe.close_read_end();

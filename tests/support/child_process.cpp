@@ -163,6 +163,21 @@ program_result started_program::wait(int seconds) {
 
 program_result run_to_end(const program_start& start, int seconds) { return started_program(start).wait(seconds); }
 
+program_result run_into_full_device(program_start start) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) throw std::runtime_error("no /dev/full");
+    start.stdout_fd = full;
+    program_result r;
+    try {
+        r = run_to_end(start);
+    } catch (...) {
+        ::close(full);
+        throw;
+    }
+    ::close(full);
+    return r;
+}
+
 narrow_pipe::narrow_pipe(std::size_t room) {
     if (::pipe2(ends_, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     // One page: the smallest a pipe can be, so a message of a few bytes that

@@ -77,6 +77,10 @@ private:
 
 program_result run_to_end(const program_start& start, int seconds = child_deadline_seconds);
 
+// Runs start to its end with standard output on /dev/full, where every
+// write fails with ENOSPC.
+program_result run_into_full_device(program_start start);
+
 // A pipe for a program's standard output that holds one page and is filled
 // so that only `room` more bytes fit: the program's next write that needs
 // more blocks until the test reads, which gives the test a pause in the

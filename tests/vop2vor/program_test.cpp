@@ -206,11 +206,7 @@ TEST_F(Vop2vorProgram, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheCon
         program_start start = run();
         program_result r;
         if (full_device) {
-            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-            ASSERT_GE(full, 0) << "no /dev/full";
-            start.stdout_fd = full;
-            r = testing::run_to_end(start);
-            ::close(full);
+            r = testing::run_into_full_device(start);
         } else {
             narrow_pipe pipe(4096);
             pipe.close_read_end();

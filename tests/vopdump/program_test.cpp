@@ -64,11 +64,7 @@ TEST(VopdumpProgram, EachOutcomeHasItsStatusAndAClosedPipeEndsItQuietly) {
         start.folder = dir.path().string();
         program_result r;
         if (c.out == sink::full_device) {
-            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-            ASSERT_GE(full, 0) << "no /dev/full";
-            start.stdout_fd = full;
-            r = testing::run_to_end(start);
-            ::close(full);
+            r = testing::run_into_full_device(start);
             EXPECT_EQ(r.err, "vopdump: standard output: write error: No space left on device\n");
         } else if (c.out != sink::captured) {
             int ends[2];
