@@ -167,9 +167,13 @@ const shownText = (page, selector) => page.$eval(selector, (e) => e.textContent)
 const isShown = (page, selector) => page.isVisible(selector);
 
 // The block map's list as the page shows it, unfolded first where it is
-// folded; problems are the offsets marked on the block.
+// folded (the list is written on the toggle event, which follows the click
+// as a task of its own); problems are the offsets marked on the block.
 async function shownBlocks(page) {
-  if (!(await page.$eval('#map-list-part', (d) => d.open))) await page.click('#map-list-part > summary');
+  if (!(await page.$eval('#map-list-part', (d) => d.open))) {
+    await page.click('#map-list-part > summary');
+    await page.waitForSelector('#map li', { timeout: step });
+  }
   return page.$$eval('#map li', (items) => items.map((li) => ({
     what: li.querySelector('.what').textContent,
     paragraph: Number(/^paragraph (\d+)$/.exec(li.querySelector('.para').textContent)[1]),
