@@ -575,6 +575,8 @@ async function handle(files) {
   const started = performance.now();
   const label = files.length === 1 ? files[0].name : plural(files.length, 'file');
   setState('busy', `Working on ${label}…`);
+  // Once songs are given, the offer of one gives way to their results.
+  show('example-part', false);
   try {
     const contents = await Promise.all(files.map((f) => f.arrayBuffer()));
     for (const url of urls.splice(0)) URL.revokeObjectURL(url);
@@ -613,10 +615,16 @@ document.addEventListener('drop', (event) => {
   handle([...event.dataTransfer.files]);
 });
 
+// The example song's bytes, from the script the build writes.
+const exampleBytes = () => Uint8Array.from(exampleSong.hex.match(/../g) ?? [], (pair) => parseInt(pair, 16));
+
+$('example').addEventListener('click', () => handle([new File([exampleBytes()], exampleSong.name)]));
+
 createVor2vop().then(
   (module) => {
     converter = module;
     $('file').disabled = false;
+    $('example').disabled = false;
     setState('ready', 'Ready: choose files, or drop them on the page.');
   },
   (error) => setState('failed', `The converter could not start: ${error}`));

@@ -21,25 +21,25 @@ std::array<std::uint8_t, 4> source_cell(std::uint8_t note, std::uint8_t instrume
 vor_pattern empty_source_pattern() {
     vor_pattern pattern{};
     const auto empty = source_cell(source_no_note, 0, source_no_volume, 0, 0);
-    for (std::size_t at = 0; at < pattern.size(); at += 4) std::ranges::copy(empty, pattern.begin() + at);
+    for (std::size_t at = 0; at < pattern.size(); at += 4) std::copy(empty.begin(), empty.end(), pattern.begin() + at);
     return pattern;
 }
 
 void set_source_cell(vor_pattern& pattern, std::size_t row, std::size_t channel,
                      const std::array<std::uint8_t, 4>& bytes) {
-    std::ranges::copy(bytes, pattern.begin() + row * 16 + channel * 4);
+    std::copy(bytes.begin(), bytes.end(), pattern.begin() + row * 16 + channel * 4);
 }
 
 std::vector<std::uint8_t> build_vor(const vor_source& source) {
     std::vector<std::uint8_t> out(1168, 0);
-    std::ranges::copy(source.song_name, out.begin());
-    std::ranges::copy(source.tracker_name, out.begin() + 20);
+    std::copy(source.song_name.begin(), source.song_name.end(), out.begin());
+    std::copy(source.tracker_name.begin(), source.tracker_name.end(), out.begin() + 20);
     out[29] = source.type;
     out[30] = source.version;
     out[32] = source.tempo;
     out[33] = static_cast<std::uint8_t>(source.pattern_count_override >= 0 ? source.pattern_count_override
                                                                            : static_cast<int>(source.patterns.size()));
-    std::ranges::copy(source.orders, out.begin() + 1040);
+    std::copy(source.orders.begin(), source.orders.end(), out.begin() + 1040);
     for (const auto& pattern : source.patterns) out.insert(out.end(), pattern.begin(), pattern.end());
 
     for (std::size_t i = 0; i < source.instruments.size(); ++i) {
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> build_vor(const vor_source& source) {
             out.insert(out.end(), in.sample.begin(), in.sample.end());
         }
         const std::size_t at = 48 + 32 * i;
-        std::ranges::copy(in.name, out.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(in.name.begin(), in.name.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
         out[at + 13] = in.disk;
         put_u16(out, at + 14, data_para);
         put_u16(out, at + 16, length);

@@ -347,6 +347,15 @@ try {
   await page.keyboard.press('Tab');
   check('the keyboard reaches the file chooser first', await page.evaluate(() => document.activeElement.id), 'file');
 
+  // The page's own example song, chosen by its button, is the one the
+  // programs' build makes.
+  await page.keyboard.press('Tab');
+  check('the keyboard reaches the example song\'s button next', await page.evaluate(() => document.activeElement.id),
+    'example');
+  await page.keyboard.press('Enter');
+  await waitUntilDone(page, 'the page\'s example song');
+  await checkConversion(page, 'the page\'s example song', cases.melody);
+
   await choose(page, 'example song', cases.melody);
   check('example song: the verdict says it was converted', await shownText(page, '#verdict'), 'Converted into MELODY.VOP.');
   check('example song: no warnings are shown', await isShown(page, '#warnings'), false);
