@@ -620,9 +620,26 @@ const exampleBytes = () => Uint8Array.from(exampleSong.hex.match(/../g) ?? [], (
 
 $('example').addEventListener('click', () => handle([new File([exampleBytes()], exampleSong.name)]));
 
+// Runs the module's code over the example song, both ways and inspected, a
+// few times while the page starts: the browser compiles each function of
+// the module when it is first called, and compiles it again into faster code
+// once it has run a while. Otherwise the first file would pay for both, its
+// calls taking several times as long. Nothing of it is shown.
+function warmUp() {
+  const song = exampleBytes();
+  for (let round = 0; round < 4; ++round) {
+    const result = converter.take(song, exampleSong.name);
+    if (!result.converted) return;
+    converter.inspect(result.vop, result.outputName);
+    converter.take(result.vop, result.outputName);
+  }
+}
+
 createVor2vop().then(
   (module) => {
     converter = module;
+    converter.prepare();
+    warmUp();
     $('file').disabled = false;
     $('example').disabled = false;
     setState('ready', 'Ready: choose files, or drop them on the page.');

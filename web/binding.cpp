@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -336,6 +337,21 @@ val inspect_pattern(const val& vop, const std::string& name, unsigned pattern) {
     return inspection(bytes_from(vop).view(), name, vor2vop::vop_view::pattern, pattern);
 }
 
+// Writes to every page of as much of the heap as the largest song's
+// conversion and inspection use (a little over 3 MiB), once, while the page
+// starts: the system makes each page of the module's memory at its first
+// touch, which would otherwise fall on the first file. The block goes back
+// to the allocator, which hands the same pages out again. Without the
+// memory, nothing is prepared and each file pays as before.
+void prepare() {
+    constexpr std::size_t working_set = 4u << 20;
+    constexpr std::size_t page = 4096;
+    const std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[working_set]);
+    if (!block) return;
+    volatile std::uint8_t* const bytes = block.get();
+    for (std::size_t at = 0; at < working_set; at += page) bytes[at] = 0;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vor2vop_web) {
@@ -344,6 +360,7 @@ EMSCRIPTEN_BINDINGS(vor2vop_web) {
     // The box of a waveform's path.
     emscripten::constant("waveformColumns", waveform_columns);
     emscripten::constant("waveformHeight", waveform_height);
+    emscripten::function("prepare", &prepare);
     emscripten::function("take", &take);
     emscripten::function("inspect", &inspect);
     emscripten::function("inspectSummary", &inspect_summary);

@@ -1,6 +1,8 @@
 // Measures the page on the largest convertible song: the time from handing it
 // the file to the views painted (as the page itself reports it, and as seen
-// from outside), the module's start-up, and the sizes of what is served.
+// from outside), in fresh pages of one browser and as the first file of a
+// freshly started browser, the module's start-up, and the sizes of what is
+// served.
 //   node measure.mjs [NATIVE_BUILD [PAGE_FOLDER [ROUNDS]]]
 // NATIVE_BUILD needs vor2vop and tools/make_largest_song built.
 import { spawnSync } from 'node:child_process';
@@ -31,6 +33,25 @@ function nativeRun() {
   return Number(process.hrtime.bigint() - started) / 1e6;
 }
 
+// Hands the song to a page that is ready: [the page's own clock, the time
+// seen from outside], in ms.
+async function convert(page) {
+  // Waited for by an observer the page runs only when its state changes:
+  // polling for it would run in the page while it works and paints.
+  const finished = page.evaluate(() => new Promise((resolve) => {
+    new MutationObserver(() => {
+      if (document.body.dataset.state !== 'busy') resolve();
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  }));
+  const handing = performance.now();
+  await page.setInputFiles('#file', song);
+  await finished;
+  if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error('the page did not finish');
+  const fromOutside = performance.now() - handing;
+  const status = await page.$eval('#status', (e) => e.textContent);
+  return [Number(/ in (\d+) ms\.$/.exec(status)[1]), fromOutside];
+}
+
 const server = await serve(pageFolder);
 const browser = await launchChromium();
 const startup = [];
@@ -46,21 +67,29 @@ try {
 
     // Waited for by an observer the page runs only when its state changes:
     // polling for it would run in the page while it works and paints.
-    const finished = page.evaluate(() => new Promise((resolve) => {
-      new MutationObserver(() => {
-        if (document.body.dataset.state !== 'busy') resolve();
-      }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-    }));
-    const handing = performance.now();
-    await page.setInputFiles('#file', song);
-    await finished;
-    if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error('the page did not finish');
-    outside.push(performance.now() - handing);
-    const status = await page.$eval('#status', (e) => e.textContent);
-    reported.push(Number(/ in (\d+) ms\.$/.exec(status)[1]));
+    const [ownClock, fromOutside] = await convert(page);
+    reported.push(ownClock);
+    outside.push(fromOutside);
   }
 } finally {
   await browser.close();
+}
+// A browser just started has compiled nothing of the page yet, as when a
+// user opens it.
+const firstOfBrowser = [];
+try {
+  for (let round = 0; round < rounds; ++round) {
+    const started = await launchChromium();
+    try {
+      const page = await started.newPage();
+      await page.goto(server.url, { timeout: deadline });
+      await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
+      firstOfBrowser.push((await convert(page))[0]);
+    } finally {
+      await started.close();
+    }
+  }
+} finally {
   await server.close();
 }
 const native = [...Array(rounds)].map(nativeRun);
@@ -73,6 +102,7 @@ rmSync(scratch, { recursive: true, force: true });
 console.log(`largest song (${songBytes} bytes), median of ${rounds} rounds:`);
 console.log(`  convert and show in the page (page's own clock): ${median(reported)} ms`);
 console.log(`  convert and show in the page (from setInputFiles to done): ${median(outside).toFixed(0)} ms`);
+console.log(`  the first file of a browser just started (page's own clock): ${median(firstOfBrowser)} ms`);
 console.log(`  native vor2vop, whole run: ${median(native).toFixed(1)} ms`);
 console.log(`  page start-up (load to module ready): ${median(startup).toFixed(0)} ms`);
 console.log(`module: ${wasmBytes} bytes of WebAssembly, embedded in vor2vop.js`);
