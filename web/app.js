@@ -635,13 +635,15 @@ function warmUp() {
   }
 }
 
-createVor2vop().then(
-  (module) => {
-    converter = module;
-    converter.prepare();
-    warmUp();
-    $('file').disabled = false;
-    $('example').disabled = false;
-    setState('ready', 'Ready: choose files, or drop them on the page.');
-  },
-  (error) => setState('failed', `The converter could not start: ${error}`));
+// A module that fails while it warms up fails like one that does not load.
+createVor2vop().then((module) => {
+  converter = module;
+  converter.prepare();
+  warmUp();
+  $('file').disabled = false;
+  $('example').disabled = false;
+  setState('ready', 'Ready: choose files, or drop them on the page.');
+}).catch((error) => {
+  converter = null;
+  setState('failed', `The converter could not start: ${error}`);
+});

@@ -64,9 +64,6 @@ try {
     await page.goto(server.url, { timeout: deadline });
     await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
     startup.push(performance.now() - loading);
-
-    // Waited for by an observer the page runs only when its state changes:
-    // polling for it would run in the page while it works and paints.
     const [ownClock, fromOutside] = await convert(page);
     reported.push(ownClock);
     outside.push(fromOutside);
