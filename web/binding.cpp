@@ -32,8 +32,8 @@ struct file_bytes {
 };
 
 file_bytes bytes_from(const val& array) {
-    file_bytes bytes{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[array["length"].as<std::size_t>()]),
-                     array["length"].as<std::size_t>()};
+    const auto size = array["length"].as<std::size_t>();
+    file_bytes bytes{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
     val(emscripten::typed_memory_view(bytes.size, bytes.data.get())).call<void>("set", array);
     return bytes;
 }
@@ -85,30 +85,31 @@ val message_list(const std::vector<vor2vop::message>& messages, const char* prog
     return list;
 }
 
-// vor2vop over a song's bytes: { converted, vop, outputName, messages:
-// [{ kind, line }] }.
-val convert(std::span<const std::uint8_t> vor, const std::string& name) {
-    vor2vop::message_log log;
-    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(vor, name, log);
+// One program's result: { converted, [output]: its file's bytes, outputName,
+// messages: [{ kind, line }] }, the lines as program prints them.
+template <typename conversion>
+val program_result(const conversion& c, const char* output, std::span<const std::uint8_t> bytes,
+                   const vor2vop::message_log& log, const char* program) {
     val result = val::object();
-    result.set("converted", conversion.result.converted());
-    result.set("vop", bytes_to(conversion.vop));
-    result.set("outputName", conversion.output_name);
-    result.set("messages", message_list(log.messages, "vor2vop"));
+    result.set("converted", c.result.converted());
+    result.set(output, bytes_to(bytes));
+    result.set("outputName", c.output_name);
+    result.set("messages", message_list(log.messages, program));
     return result;
 }
 
-// vop2vor over the bytes of a VOP file: { converted, vor, outputName,
-// messages: [{ kind, line }] }.
+// vor2vop over a song's bytes, its VOP file as vop.
+val convert(std::span<const std::uint8_t> vor, const std::string& name) {
+    vor2vop::message_log log;
+    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(vor, name, log);
+    return program_result(conversion, "vop", conversion.vop, log, "vor2vop");
+}
+
+// vop2vor over the bytes of a VOP file, its VOR song as vor.
 val to_vor(std::span<const std::uint8_t> vop, const std::string& name) {
     vor2vop::message_log log;
     const vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(vop, name, log);
-    val result = val::object();
-    result.set("converted", conversion.result.converted());
-    result.set("vor", bytes_to(conversion.vor));
-    result.set("outputName", conversion.output_name);
-    result.set("messages", message_list(log.messages, "vop2vor"));
-    return result;
+    return program_result(conversion, "vor", conversion.vor, log, "vop2vor");
 }
 
 // What becomes of one file handed to the page, from one copy of it: what it
