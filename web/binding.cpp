@@ -7,7 +7,8 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -226,14 +227,25 @@ constexpr int waveform_height = 64;
 // sample, each span joined to the last value of the one before so that the
 // line stays unbroken. The one loop over a megabyte that the page needs, so
 // it is done here rather than in the page.
+// The first stroke starts at x = 0.5; each next one moves one column right
+// from where the last ended ("m1 -3v8"): small whole numbers and a sixth
+// less text for the browser to parse while it shows the cards. The text is
+// written into one buffer, which costs less than formatting each number as
+// a string of its own.
 std::string waveform_path(std::span<const std::uint8_t> sample) {
-    std::string path;
-    if (sample.empty()) return path;
-    path.reserve(waveform_columns * 12);
+    if (sample.empty()) return {};
     const auto value = [&](std::size_t i) { return static_cast<std::int8_t>(sample[i]); };
-    const auto y_of = [](int v) { return static_cast<int>(std::lround((127.0 - v) / 255.0 * (waveform_height - 2))); };
+    // (127 - v) / 255 of the box's height less the stroke's 2 units, rounded;
+    // in integers, as the quotient never falls on a half.
+    const auto y_of = [](int v) { return ((127 - v) * 2 * (waveform_height - 2) + 255) / 510; };
+    // A column takes at most 9 characters ("m1 -64v64").
+    std::array<char, waveform_columns * 12> text;
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    const auto put = [&](int n) { at = std::to_chars(at, end, n).ptr; };
     const std::size_t columns = waveform_columns;
     std::int8_t last = value(0);
+    int bottom = 0;
     for (std::size_t x = 0; x < columns; ++x) {
         const std::size_t from = x * sample.size() / columns;
         const std::size_t to = std::max(from + 1, (x + 1) * sample.size() / columns);
@@ -244,14 +256,19 @@ std::string waveform_path(std::span<const std::uint8_t> sample) {
         }
         last = value(to - 1);
         const int top = y_of(high);
-        path += 'M';
-        path += std::to_string(x);
-        path += ".5 ";
-        path += std::to_string(top);
-        path += 'v';
-        path += std::to_string(y_of(low) + 2 - top);
+        const int length = y_of(low) + 2 - top;
+        if (x == 0) {
+            at = std::copy_n("M.5 ", 4, at);
+            put(top);
+        } else {
+            at = std::copy_n("m1 ", 3, at);
+            put(top - bottom);
+        }
+        *at++ = 'v';
+        put(length);
+        bottom = top + length;
     }
-    return path;
+    return {text.data(), at};
 }
 
 void write_instrument(json_text& json, const vor2vop::song& s, std::size_t slot) {

@@ -189,13 +189,51 @@ async function shownPattern(page) {
     .map((selector) => document.querySelector(selector).textContent).join('\n') + '\n');
 }
 
-// Slots of the instruments drawn as waveforms, each with a stroke in every
-// column.
+// The strokes of a waveform's path, [x, top, bottom] each, in its box's units.
+function strokes(d) {
+  const found = [];
+  let [x, y] = [0, 0];
+  for (const [, command, args] of d.matchAll(/([MmVv])([^MmVv]*)/g)) {
+    const n = args.trim().split(/[\s,]+/).map(Number);
+    if (command === 'M') [x, y] = n;
+    else if (command === 'm') [x, y] = [x + n[0], y + n[1]];
+    else {
+      const to = command === 'V' ? n[0] : y + n[0];
+      found.push([x, Math.min(y, to), Math.max(y, to)]);
+      y = to;
+    }
+  }
+  return found;
+}
+
+// The instruments drawn as waveforms: { slot, strokes }, and the box.
 async function drawnWaveforms(page) {
-  return page.$$eval('#instruments svg.wave', (waves) => waves.map((w) => ({
+  const waves = await page.$$eval('#instruments svg.wave', (all) => all.map((w) => ({
     slot: Number(w.closest('li').dataset.slot),
-    drawn: (w.querySelector('.line').getAttribute('d').match(/M/g) ?? []).length === w.viewBox.baseVal.width,
+    d: w.querySelector('.line').getAttribute('d'),
+    box: [w.viewBox.baseVal.width, w.viewBox.baseVal.height],
   })));
+  return { box: waves[0]?.box, drawn: waves.map(({ slot, d }) => ({ slot, strokes: strokes(d) })) };
+}
+
+// What a waveform of width columns shows of a sample: in each column a
+// stroke from its span's highest to lowest value (signed), the span joined
+// to the value before it, 127 at the top and -128 a stroke's width (2)
+// above the bottom.
+function expectedStrokes(sample, [width, height]) {
+  const signed = (i) => (sample[i] << 24) >> 24;
+  const y = (v) => Math.round(((127 - v) / 255) * (height - 2));
+  const found = [];
+  let last = signed(0);
+  for (let x = 0; x < width; ++x) {
+    const from = Math.floor((x * sample.length) / width);
+    const to = Math.max(from + 1, Math.floor(((x + 1) * sample.length) / width));
+    let [low, high] = [last, last];
+    for (let i = from; i < to; ++i) [low, high] = [Math.min(low, signed(i)), Math.max(high, signed(i))];
+    last = signed(to - 1);
+    found.push([x + 0.5, y(high), y(low) + 2]);
+  }
+  return found;
 }
 
 // The slots of vopdump's instrument table that have a sample.
@@ -274,8 +312,19 @@ async function checkInspection(page, label, c) {
   check(`${label}: the block map lists every block of the layout`, blocks.map(({ what, paragraph, bytes }) =>
     ({ what, paragraph, bytes })), expectedBlocks(vop));
   check(`${label}: the blocks of the map tile the file`, tilesTheFile(blocks, vop.length), true);
-  check(`${label}: waveforms are drawn for exactly the instruments with a sample`, await drawnWaveforms(page),
-    slotsWithSample(dump.out).map((slot) => ({ slot, drawn: true })));
+  const waves = await drawnWaveforms(page);
+  // Each drawing against its sample's values: 'as the sample', or where it departs.
+  const drawing = ({ slot, strokes: drawn }) => {
+    const block = expectedBlocks(vop).find((b) => b.what === `sample ${slot}`);
+    if (!block) return 'no sample in the file';
+    const wanted = expectedStrokes(vop.subarray(16 * block.paragraph, 16 * block.paragraph + block.bytes), waves.box);
+    const k = wanted.findIndex((stroke, i) => JSON.stringify(stroke) !== JSON.stringify(drawn[i]));
+    if (k < 0 && drawn.length === wanted.length) return 'as the sample';
+    return k < 0 ? `${drawn.length} columns` : `column ${k}: ${JSON.stringify(drawn[k])}, not ${JSON.stringify(wanted[k])}`;
+  };
+  check(`${label}: waveforms are drawn for exactly the instruments with a sample, each of its sample's values`,
+    waves.drawn.map((wave) => ({ slot: wave.slot, drawn: drawing(wave) })),
+    slotsWithSample(dump.out).map((slot) => ({ slot, drawn: 'as the sample' })));
   const patterns = blocks.filter((b) => /^pattern \d+$/.test(b.what));
   const packed = patterns.reduce((sum, b) => sum + b.bytes, 0);
   const unpacked = 1024 * patterns.filter((b) => b.bytes > 0).length;
