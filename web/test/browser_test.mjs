@@ -193,14 +193,13 @@ async function shownPattern(page) {
 function strokes(d) {
   const found = [];
   let [x, y] = [0, 0];
-  for (const [, command, args] of d.matchAll(/([MmVv])([^MmVv]*)/g)) {
+  for (const [, command, args] of d.matchAll(/([Mmv])([^Mmv]*)/g)) {
     const n = args.trim().split(/[\s,]+/).map(Number);
     if (command === 'M') [x, y] = n;
     else if (command === 'm') [x, y] = [x + n[0], y + n[1]];
     else {
-      const to = command === 'V' ? n[0] : y + n[0];
-      found.push([x, Math.min(y, to), Math.max(y, to)]);
-      y = to;
+      found.push([x, Math.min(y, y + n[0]), Math.max(y, y + n[0])]);
+      y += n[0];
     }
   }
   return found;
@@ -309,13 +308,14 @@ async function checkInspection(page, label, c) {
     run('vopdump', ['--pattern', '0', c.name], c.folder).out);
   const vop = readFileSync(c.file);
   const blocks = await shownBlocks(page);
+  const layout = expectedBlocks(vop);
   check(`${label}: the block map lists every block of the layout`, blocks.map(({ what, paragraph, bytes }) =>
-    ({ what, paragraph, bytes })), expectedBlocks(vop));
+    ({ what, paragraph, bytes })), layout);
   check(`${label}: the blocks of the map tile the file`, tilesTheFile(blocks, vop.length), true);
   const waves = await drawnWaveforms(page);
   // Each drawing against its sample's values: 'as the sample', or where it departs.
   const drawing = ({ slot, strokes: drawn }) => {
-    const block = expectedBlocks(vop).find((b) => b.what === `sample ${slot}`);
+    const block = layout.find((b) => b.what === `sample ${slot}`);
     if (!block) return 'no sample in the file';
     const wanted = expectedStrokes(vop.subarray(16 * block.paragraph, 16 * block.paragraph + block.bytes), waves.box);
     const k = wanted.findIndex((stroke, i) => JSON.stringify(stroke) !== JSON.stringify(drawn[i]));
