@@ -15,16 +15,16 @@
 
 #include "largest_song.hpp"
 #include "ratio_reporter.hpp"
-#include "reader/load_song.hpp"
 #include "scratch_dir.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "vopfile/parse_vop.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/save_song.hpp"
+#include "vor/load_song.hpp"
+#include "vor/vor_content.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/song.hpp"
 #include "vor2vop/vop2vor.hpp"
 #include "vor2vop/vopfile.hpp"
-#include "writer/save_song.hpp"
-#include "writer/vor_content.hpp"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "format/instrument_record.hpp"
-#include "format/vop_format.hpp"
 #include "fuzz_support.hpp"
-#include "vopfile/check_vop.hpp"
-#include "vopfile/parse_vop.hpp"
+#include "song/instrument_record.hpp"
+#include "vop/check_vop.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/vop_format.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop::fuzzing {

@@ -7,8 +7,8 @@
 
 #include "conversion_checks.hpp"
 #include "fuzz_support.hpp"
-#include "reader/load_song.hpp"
 #include "recording_console.hpp"
+#include "vor/load_song.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor_expectation.hpp"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "conversion_checks.hpp"
-#include "driver/conversion.hpp"
 #include "fuzz_support.hpp"
+#include "programs/vor2vop/conversion.hpp"
 #include "recording_console.hpp"
 #include "scratch_dir.hpp"
 #include "vor_expectation.hpp"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
-#include "reader/load_song.hpp"
 #include "recording_console.hpp"
 #include "song/paragraph_alloc.hpp"
+#include "vop/save_song.hpp"
+#include "vor/load_song.hpp"
 #include "vor_builder.hpp"
-#include "writer/save_song.hpp"
 
 namespace {
 

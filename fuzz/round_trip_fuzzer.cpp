@@ -12,9 +12,9 @@
 #include "fuzz_support.hpp"
 #include "recording_console.hpp"
 #include "song_edits.hpp"
+#include "vor/vor_content.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/vop2vor.hpp"
-#include "writer/vor_content.hpp"
 
 namespace {
 

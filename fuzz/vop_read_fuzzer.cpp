@@ -8,8 +8,8 @@
 
 #include "codec/packed_pattern.hpp"
 #include "fuzz_support.hpp"
-#include "vopfile/check_vop.hpp"
-#include "vopfile/parse_vop.hpp"
+#include "vop/check_vop.hpp"
+#include "vop/parse_vop.hpp"
 #include "vor2vop/song.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <system_error>
 
-#include "api/file_names.hpp"
-#include "reader/load_song.hpp"
+#include "convert/file_names.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "writer/save_song.hpp"
+#include "vop/save_song.hpp"
+#include "vor/load_song.hpp"
 
 namespace vor2vop {
 

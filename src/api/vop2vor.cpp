@@ -10,18 +10,18 @@
 #include <memory>
 #include <system_error>
 
-#include "api/file_names.hpp"
-#include "api/vop_source.hpp"
-#include "format/vop_format.hpp"
-#include "reader/load_song.hpp"
-#include "reader/whole_file.hpp"
-#include "vopfile/parse_vop.hpp"
+#include "convert/file_names.hpp"
+#include "convert/vop_source.hpp"
+#include "io/whole_file.hpp"
+#include "io/write_output.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/save_song.hpp"
+#include "vop/vop_format.hpp"
+#include "vor/load_song.hpp"
+#include "vor/save_vor.hpp"
+#include "vor/vor_content.hpp"
+#include "vor/vor_placement.hpp"
 #include "vor2vop/vopfile.hpp"
-#include "writer/save_song.hpp"
-#include "writer/save_vor.hpp"
-#include "writer/vor_content.hpp"
-#include "writer/vor_placement.hpp"
-#include "writer/write_output.hpp"
 
 namespace vor2vop {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "format/little_endian.hpp"
+#include "base/little_endian.hpp"
 
 namespace vor2vop {
 

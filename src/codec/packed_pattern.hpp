@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "format/vop_format.hpp"
+#include "vop/vop_format.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "io/fault_seams.hpp"
+#include "base/fault_seams.hpp"
 #include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {

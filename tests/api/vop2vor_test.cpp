@@ -23,11 +23,11 @@
 #include "song/paragraph_alloc.hpp"
 #include "song_edits.hpp"
 #include "test_support.hpp"
+#include "vop/save_song.hpp"
 #include "vop_fixtures.hpp"
+#include "vor/vor_content.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor_builder.hpp"
-#include "writer/save_song.hpp"
-#include "writer/vor_content.hpp"
 
 namespace vor2vop {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "reader/load_song.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
+#include "vor/load_song.hpp"
 #include "vor_builder.hpp"
 
 namespace vor2vop {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "io/fault_seams.hpp"
+#include "base/fault_seams.hpp"
 
 namespace vor2vop::testing {
 

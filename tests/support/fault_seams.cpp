@@ -1,4 +1,4 @@
-#include "io/fault_seams.hpp"
+#include "base/fault_seams.hpp"
 
 #include <atomic>
 

@@ -12,10 +12,10 @@
 #include "codec/packed_pattern.hpp"
 #include "recording_console.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "vopfile/parse_vop.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/save_song.hpp"
+#include "vor/vor_content.hpp"
 #include "vor2vop/song.hpp"
-#include "writer/save_song.hpp"
-#include "writer/vor_content.hpp"
 
 namespace vor2vop::testing {
 

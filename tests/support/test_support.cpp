@@ -4,8 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "reader/load_song.hpp"
 #include "song/paragraph_alloc.hpp"
+#include "vor/load_song.hpp"
 
 namespace vor2vop::testing {
 

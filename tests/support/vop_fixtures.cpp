@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "reader/load_song.hpp"
+#include "programs/vopdump/run_vopdump.hpp"
 #include "test_support.hpp"
-#include "vopdump/run_vopdump.hpp"
-#include "vopfile/parse_vop.hpp"
-#include "writer/save_song.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/save_song.hpp"
+#include "vor/load_song.hpp"
 
 namespace vor2vop::testing {
 

@@ -1,0 +1,59 @@
+#include "programs/common/out_of_memory.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <typeinfo>
+
+#include <cxxabi.h>
+
+namespace vor2vop {
+
+namespace {
+
+const char* program_name = "";
+int out_of_memory_status = 1;
+void (*clean_up_before_exit)() noexcept = nullptr;
+
+void write_all(const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t wrote = ::write(STDERR_FILENO, text, length);
+        if (wrote <= 0) return;
+        text += wrote;
+        length -= static_cast<std::size_t>(wrote);
+    }
+}
+
+// Without an active exception, std::terminate comes from the runtime failing
+// to allocate the exception being thrown; otherwise the exception says.
+bool terminating_for_memory() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return type == nullptr || *type == typeid(std::bad_alloc) || *type == typeid(std::bad_array_new_length);
+}
+
+[[noreturn]] void on_terminate() {
+    if (!terminating_for_memory()) std::abort();
+    if (clean_up_before_exit != nullptr) clean_up_before_exit();
+    report_out_of_memory();
+    ::_exit(out_of_memory_status);
+}
+
+}  // namespace
+
+void end_on_out_of_memory(const char* program, int status, void (*clean_up)() noexcept) noexcept {
+    program_name = program;
+    out_of_memory_status = status;
+    clean_up_before_exit = clean_up;
+    std::set_terminate(on_terminate);
+}
+
+void report_out_of_memory() noexcept {
+    constexpr const char tail[] = ": out of memory\n";
+    write_all(program_name, std::strlen(program_name));
+    write_all(tail, sizeof tail - 1);
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,231 @@
+#include "programs/vopdump/run_vopdump.hpp"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <getopt.h>
+
+#include "base/quoted_name.hpp"
+#include "inspect/vopdump_status.hpp"
+#include "io/read_input.hpp"
+#include "programs/common/version_text.hpp"
+#include "vop/vop_format.hpp"
+#include "vor2vop/vopfile.hpp"
+
+namespace vor2vop {
+
+namespace {
+
+constexpr const char* help_text =
+    "Checks VOP files strictly against their layout and shows the songs they hold.\n"
+    "\n"
+    "  FILE.VOP...              print a summary: names, tempo, counts, order list, instruments\n"
+    "  --pattern=N FILE.VOP...  show pattern N (0 to 63), one line per row\n"
+    "  --patterns FILE.VOP...   show every pattern\n"
+    "  --compare SONG.VOR SONG.VOP\n"
+    "                           tell whether the VOP file holds the same song as the VOR file\n"
+    "  -h, --help               show this text\n"
+    "  --version                show the version\n"
+    "\n"
+    "Options may stand before or after the files, and -- ends them. Long options may\n"
+    "be shortened where that is unambiguous (--comp, --patterns; --pattern is exact).\n"
+    "With several files each is shown under a '==> FILE <==' heading.\n"
+    "Problems go to standard error as 'vopdump: FILE: offset N: what'.\n"
+    "Exit status: 0 if every file is well formed (with --compare: the same song),\n"
+    "1 if a file has problems (the songs differ), 2 for trouble: a file that cannot\n"
+    "be read, a usage error, memory running out or standard output failing.\n";
+
+// One byte more than the format allows, so that an oversized file is seen;
+// no VOR song's sample lies beyond that either.
+constexpr std::size_t read_limit = vop_max_file_bytes + 1;
+
+enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_version, opt_help = 'h' };
+
+constexpr option long_options[] = {
+    {"pattern", required_argument, nullptr, opt_pattern}, {"patterns", no_argument, nullptr, opt_patterns},
+    {"compare", no_argument, nullptr, opt_compare},       {"help", no_argument, nullptr, opt_help},
+    {"version", no_argument, nullptr, opt_version},       {nullptr, 0, nullptr, 0},
+};
+
+enum class mode { summary, pattern, all_patterns, compare };
+
+const char* option_name(mode m) {
+    switch (m) {
+    case mode::pattern: return "--pattern";
+    case mode::all_patterns: return "--patterns";
+    case mode::compare: return "--compare";
+    case mode::summary: break;
+    }
+    return "";
+}
+
+std::optional<unsigned> pattern_number(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    unsigned n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n;
+}
+
+// Passes every message on, keeping whether a progress text was refused (a
+// standard output that cannot be written), and with several files puts the
+// file's heading before its first text.
+class file_report final : public message_sink {
+public:
+    file_report(message_sink& to, std::string heading) : to_(to), heading_(std::move(heading)) {}
+    [[nodiscard]] bool deliver(const message& m) override {
+        if (m.kind != message_kind::progress || output_lost_) return output_lost_ ? false : to_.deliver(m);
+        message headed = m;
+        headed.text = heading_ + m.text;
+        heading_.clear();
+        output_lost_ = !to_.deliver(headed);
+        return !output_lost_;
+    }
+    bool output_lost() const { return output_lost_; }
+
+private:
+    message_sink& to_;
+    std::string heading_;
+    bool output_lost_ = false;
+};
+
+// The status of one inspection or comparison, given the library's.
+int judged(int result, const file_report& report) {
+    if (report.output_lost() || result == vopdump_out_of_memory) return vopdump_status::trouble;
+    return result == vopdump_ok ? vopdump_status::well_formed : vopdump_status::problems;
+}
+
+int inspect(const std::string& path, vop_view view, unsigned pattern, file_report& out) {
+    const auto bytes = read_input(path, read_limit, out);
+    if (!bytes) return vopdump_status::trouble;
+    return judged(inspect_vop(*bytes, path, view, pattern, out), out);
+}
+
+int compare(const std::string& source_path, const std::string& output_path, file_report& out) {
+    const auto output = read_input(output_path, read_limit, out);
+    if (!output) return vopdump_status::trouble;
+    // The VOP file is judged first; a source that can't be read is reported
+    // only for a well-formed one.
+    message_log source_problems;
+    const auto source = read_input(source_path, read_limit, source_problems);
+    if (!source) {
+        const int checked = judged(inspect_vop(*output, output_path, vop_view::check_only, 0, out), out);
+        if (checked != vopdump_status::well_formed) return checked;
+        for (const message& m : source_problems.messages) static_cast<void>(out.deliver(m));
+        return vopdump_status::trouble;
+    }
+    return judged(compare_vor_vop(*source, source_path, *output, output_path, out), out);
+}
+
+vopdump_end usage_error(message_sink& out, const std::string& what) {
+    if (!what.empty()) out.complain("", what);
+    return {vopdump_status::trouble, true};
+}
+
+vopdump_end print(message_sink& out, const std::string& text) {
+    return {out.print(text) ? vopdump_status::well_formed : vopdump_status::trouble};
+}
+
+// The words for an option that getopt_long refused: unknown, ambiguous, or
+// given a value it does not take.
+std::string refused_option(std::string_view given, int short_option) {
+    if (!given.starts_with("--"))
+        return "unknown option -" + quoted_name(std::string(1, static_cast<char>(short_option)));
+    const std::size_t equals = given.find('=');
+    const std::string_view shown = given.substr(0, equals);
+    const std::string_view name = shown.substr(2);
+    std::vector<std::string_view> matches;
+    for (const option& o : long_options) {
+        if (o.name != nullptr && std::string_view(o.name).starts_with(name)) matches.emplace_back(o.name);
+    }
+    if (matches.size() == 1 && equals != std::string_view::npos) {
+        return "option --" + std::string(matches.front()) + " takes no value";
+    }
+    if (matches.size() > 1) {
+        std::string names;
+        for (const std::string_view m : matches) {
+            names += names.empty() ? "--" : " or --";
+            names += m;
+        }
+        return "ambiguous option " + quoted_name(shown) + " (" + names + ")";
+    }
+    return "unknown option " + quoted_name(shown);
+}
+
+}  // namespace
+
+vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
+    if (args.size() <= 1) return usage_error(out, "");
+    std::vector<std::string> words(args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    mode chosen = mode::summary;
+    unsigned pattern = 0;
+    // getopt_long keeps its place in globals: start afresh, report nothing itself.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int id = getopt_long(argc, argv.data(), ":h", long_options, nullptr);
+        if (id == -1) break;
+        mode wanted = mode::summary;
+        switch (id) {
+        case opt_help: return print(out, std::string(vopdump_usage_text) + "\n" + help_text);
+        case opt_version: return print(out, version_text("vopdump"));
+        case opt_pattern: {
+            const auto n = pattern_number(optarg);
+            if (!n) return usage_error(out, "--pattern takes a pattern number 0 to 63, not " + quoted_name(optarg));
+            pattern = *n;
+            wanted = mode::pattern;
+            break;
+        }
+        case opt_patterns: wanted = mode::all_patterns; break;
+        case opt_compare: wanted = mode::compare; break;
+        case ':': return usage_error(out, "--pattern takes a pattern number 0 to 63");
+        default: return usage_error(out, refused_option(argv[static_cast<std::size_t>(optind - 1)], optopt));
+        }
+        if (chosen != mode::summary && chosen != wanted) {
+            return usage_error(
+                out, std::string(option_name(chosen)) + " and " + option_name(wanted) + " cannot be given together");
+        }
+        chosen = wanted;
+    }
+    const std::vector<std::string> files(argv.begin() + optind, argv.end() - 1);
+    if (chosen == mode::compare) {
+        if (files.size() != 2) return usage_error(out, "--compare takes a VOR file and a VOP file");
+    } else if (files.empty()) {
+        return usage_error(out, "no file given");
+    }
+
+    int worst = vopdump_status::well_formed;
+    const std::size_t runs = chosen == mode::compare ? 1 : files.size();
+    for (std::size_t i = 0; i < runs; ++i) {
+        std::string heading;
+        if (runs > 1) heading = std::string(i == 0 ? "" : "\n") + "==> " + files[i] + " <==\n";
+        file_report report(out, heading);
+        int status = vopdump_status::trouble;
+        try {
+            switch (chosen) {
+            case mode::summary: status = inspect(files[i], vop_view::summary, 0, report); break;
+            case mode::pattern: status = inspect(files[i], vop_view::pattern, pattern, report); break;
+            case mode::all_patterns: status = inspect(files[i], vop_view::all_patterns, 0, report); break;
+            case mode::compare: status = compare(files[0], files[1], report); break;
+            }
+        } catch (const std::bad_alloc&) {
+            out.complain(files[i], "out of memory");
+        }
+        worst = std::max(worst, status);
+        // Without standard output there is nothing more to show.
+        if (report.output_lost()) break;
+    }
+    return {worst};
+}
+
+}  // namespace vor2vop

@@ -1,0 +1,424 @@
+#include "vop/check_vop.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "base/little_endian.hpp"
+#include "inspect/text_columns.hpp"
+#include "song/instrument_record.hpp"
+#include "vop/check_pattern_block.hpp"
+#include "vop/check_record.hpp"
+#include "vop/file_block.hpp"
+#include "vop/file_kind.hpp"
+#include "vop/parse_vop.hpp"
+#include "vop/problem_list.hpp"
+#include "vop/song_counts.hpp"
+#include "vop/vop_format.hpp"
+#include "vor/vor_format.hpp"
+
+namespace vor2vop {
+
+namespace {
+
+constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + closing_order_entries;
+
+std::string byte_range(std::size_t begin, std::size_t end) {
+    return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
+}
+
+using header_bytes = vop_header_span;
+
+// The signature's bytes as text, those outside printable ASCII as \xNN.
+std::string shown_signature(header_bytes header) {
+    std::string shown;
+    for (const std::uint8_t b : header.subspan<vop_signature_at, vop_signature.size()>()) {
+        shown += printable(b) ? std::string(1, static_cast<char>(b)) : "\\x" + hex(b, 2);
+    }
+    return shown;
+}
+
+// Walks the file in the writer's order, placing each block where the layout
+// puts it (derived from the counts and the lengths of the blocks before), and
+// checks every pointer against that place once the whole map is known.
+class layout_check {
+public:
+    layout_check(std::span<const std::uint8_t> file, problem_list& problems, std::vector<vop_block>& map)
+        : file_(file), problems_(problems), map_(map) {}
+
+    void run();
+    void judge_pointers() const;
+
+private:
+    struct placed_block {
+        std::size_t begin = 0, end = 0;
+        std::string name;
+    };
+    struct pointer_claim {
+        std::size_t offset = 0;
+        std::string name;
+        std::uint32_t actual = 0, expected = 0;
+    };
+
+    std::size_t size() const { return file_.size(); }
+    void claim(std::size_t offset, std::string name, std::uint32_t actual, std::uint32_t expected) {
+        claims_.push_back({offset, std::move(name), actual, expected});
+    }
+    // Places a block of length bytes at para: checks the filler before it and
+    // that it lies inside the file. Returns false when it does not.
+    bool place(const std::string& name, std::uint32_t para, std::size_t length);
+    // Adds a placed block to the map under the name the map gives it.
+    void mark(std::string what, std::uint32_t para, std::size_t length) {
+        map_.push_back({std::move(what), para, static_cast<std::uint32_t>(length), {}});
+    }
+
+    // Each returns false when nothing after it can be placed.
+    bool is_vop_file();
+    bool check_header_values(const vop_header& h);
+    bool check_tables(const vop_header& h);
+    bool check_order_block(const vop_header& h);
+    bool check_records(const vop_header& h);
+    bool check_pattern_blocks(const vop_header& h);
+    void check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name);
+    bool check_pattern(const vop_header& h, std::size_t j, const std::string& name);
+    std::size_t trusted_length(std::size_t j, std::size_t block_at, const pattern_walk& walk) const;
+    bool check_sample_blocks();
+    void check_nothing_follows();
+
+    std::span<const std::uint8_t> file_;
+    problem_list& problems_;
+    std::vector<vop_block>& map_;
+    std::vector<placed_block> blocks_;
+    std::vector<pointer_claim> claims_;
+    std::size_t end_of_blocks_ = vop_header_bytes;
+
+    // What the blocks so far say about the ones after them.
+    vop_fixed_layout fixed_;
+    std::vector<std::uint16_t> pattern_paras_;
+    std::vector<instrument_record> records_;
+    std::optional<std::uint16_t> first_sample_para_;
+    std::uint32_t next_para_ = 0;  // where the next pattern or sample block begins
+};
+
+bool layout_check::place(const std::string& name, std::uint32_t para, std::size_t length) {
+    const std::size_t begin = byte_of(para);
+    const std::size_t filler_end = std::min(begin, size());
+    expect_zero(problems_, {file_, 0}, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
+    if (!fits(size(), begin, length)) {
+        const std::string where = length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
+                                              : ", inside " + name + " (" + byte_range(begin, begin + length) + ")";
+        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + where);
+        return false;
+    }
+    if (length != 0) blocks_.push_back({begin, begin + length, name});
+    end_of_blocks_ = begin + length;
+    return true;
+}
+
+void layout_check::run() {
+    if (!is_vop_file()) return;
+    mark("header", 0, vop_header_bytes);
+    if (size() > vop_max_file_bytes) {
+        problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
+                                                " bytes that a VOP file can take");
+    }
+    const vop_header h = decode_header(file_.first<vop_header_bytes>());
+    if (!check_header_values(h)) return;
+    fixed_ = fixed_layout(h.pattern_count, h.instrument_count, h.order_count);
+    if (check_tables(h) && check_order_block(h) && check_records(h) && check_pattern_blocks(h) &&
+        check_sample_blocks()) {
+        check_nothing_follows();
+    }
+}
+
+// A file is taken for a VOP file when its header has the signature or,
+// failing that, every fixed value of a VOP header. Otherwise one problem
+// says it is not one: a layout worked out from a foreign header would only
+// add noise.
+bool layout_check::is_vop_file() {
+    if (size() < vop_header_bytes) {
+        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) + ", inside the " +
+                                    std::to_string(vop_header_bytes) + "-byte header");
+        return false;
+    }
+    if (looks_like_vop(file_)) return true;
+    std::string what =
+        "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
+    if (looks_like_vor(file_)) what += "; it looks like a VOR song";
+    problems_.error(0, what);
+    return false;
+}
+
+// The fixed values and the counts; false when a count rules out any layout.
+bool layout_check::check_header_values(const vop_header& h) {
+    const header_bytes header = file_.first<vop_header_bytes>();
+    if (!has_vop_signature(header)) {
+        problems_.error(vop_signature_at, "the signature is \"" + shown_signature(header) + "\", not \"BOLK\"");
+    }
+    claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
+    for (const zero_bytes& zeros : vop_header_zeros) {
+        expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, "the header");
+    }
+    if (header[vop_fixed_byte_at] != vop_fixed_byte) {
+        problems_.error(vop_fixed_byte_at, "header byte " + std::to_string(vop_fixed_byte_at) + " is " +
+                                               std::to_string(header[vop_fixed_byte_at]) + "; it must be " +
+                                               std::to_string(vop_fixed_byte));
+    }
+    if (const std::uint16_t word = load_u16(header.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
+        problems_.error(vop_fixed_word_at, "header bytes " + std::to_string(vop_fixed_word_at) + " and " +
+                                               std::to_string(vop_fixed_word_at + 1) + " hold " + std::to_string(word) +
+                                               "; they must hold " + std::to_string(vop_fixed_word));
+    }
+
+    bool counts_usable = true;
+    auto count = [&](std::size_t at, const char* what, std::uint32_t value, count_range range) {
+        if (range.holds(value)) return;
+        problems_.error(at, std::string("the ") + what + " count is " + std::to_string(value) + "; it must be " +
+                                std::to_string(range.least) + " to " + std::to_string(range.most));
+        counts_usable = false;
+    };
+    count(vop_pattern_count_at, "pattern", h.pattern_count, pattern_counts);
+    count(vop_instrument_count_at, "instrument", h.instrument_count, instrument_counts);
+    count(vop_order_count_at, "order", h.order_count, order_counts);
+    if (!counts_usable) return false;
+
+    if (h.instrument_count > vor_instrument_count) {
+        problems_.warning(vop_instrument_count_at, "the header counts " + std::to_string(h.instrument_count) +
+                                                       " instruments; VOR songs have " +
+                                                       std::to_string(vor_instrument_count));
+    }
+    if (h.order_count > vor_largest_order_count) {
+        problems_.warning(vop_order_count_at, "the header counts " + std::to_string(h.order_count) +
+                                                  " order entries; VOR songs give at most " +
+                                                  std::to_string(vor_largest_order_count));
+    }
+    return true;
+}
+
+// The two pointer tables, right behind the header, one after the other.
+bool layout_check::check_tables(const vop_header& h) {
+    claim(vop_instrument_table_para_at, "the instrument pointer table", h.instrument_table_para,
+          fixed_.instrument_table_para);
+    claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed_.order_block_para);
+    const std::size_t pattern_table_bytes = vop_pointer_bytes * std::size_t{h.pattern_count};
+    if (!place("the pattern pointer table", vop_pattern_table_para, pattern_table_bytes)) return false;
+    mark("pattern pointers", vop_pattern_table_para, pattern_table_bytes);
+    const auto table = file_.subspan(vop_pattern_table_at, pattern_table_bytes);
+    for (std::size_t j = 0; j < h.pattern_count; ++j) {
+        pattern_paras_.push_back(load_u16(table.subspan(vop_pointer_bytes * j)));
+    }
+    const std::size_t instrument_table_bytes = vop_pointer_bytes * std::size_t{h.instrument_count};
+    if (!place("the instrument pointer table", fixed_.instrument_table_para, instrument_table_bytes)) return false;
+    mark("instrument pointers", fixed_.instrument_table_para, instrument_table_bytes);
+    return true;
+}
+
+// The order block: zero prefix, entries with zero reserved bytes, and a
+// count that ends the list with one 255 behind its last used entry.
+bool layout_check::check_order_block(const vop_header& h) {
+    const std::size_t at = byte_of(fixed_.order_block_para);
+    const std::size_t length = order_block_bytes(h.order_count);
+    if (!place("the order block", fixed_.order_block_para, length)) return false;
+    mark("order block", fixed_.order_block_para, length);
+    const file_block block{file_.subspan(at, length), at};
+    expect_zero(problems_, block, 0, vop_order_prefix_bytes, "the order prefix");
+    const auto entry_at = [](std::size_t i) { return vop_order_prefix_bytes + order_entry_bytes * i; };
+    const auto pattern_of = [&](std::size_t i) { return block.bytes[entry_at(i)]; };
+    for (std::size_t i = 0; i < h.order_count; ++i) {
+        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes,
+                    "order entry " + std::to_string(i));
+        if (pattern_of(i) == vor_no_order) {
+            problems_.warning(block.offset(entry_at(i)), "order entry " + std::to_string(i) + " is " +
+                                                             std::to_string(vor_no_order) +
+                                                             ", which a VOR song reads as no entry");
+        }
+    }
+    const std::size_t last = h.order_count - 1u;
+    if (h.order_count < order_capacity) {
+        if (pattern_of(last) != no_pattern) {
+            problems_.error(block.offset(entry_at(last)), "the last order entry (" + std::to_string(last) + ") is " +
+                                                              std::to_string(pattern_of(last)) +
+                                                              "; the list ends with " + std::to_string(no_pattern));
+        } else if (h.order_count > order_counts.least && pattern_of(last - 1) == no_pattern) {
+            problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) + ", but entry " +
+                                                    std::to_string(last - 1) + " is already " +
+                                                    std::to_string(no_pattern) +
+                                                    "; the count ends one past the last used entry");
+        }
+    } else if (pattern_of(last) == no_pattern && pattern_of(last - 1) == no_pattern) {
+        problems_.error(vop_order_count_at, "the order count is " + std::to_string(order_capacity) + ", but entries " +
+                                                std::to_string(last - 1) + " and " + std::to_string(last) +
+                                                " are both " + std::to_string(no_pattern));
+    }
+    return true;
+}
+
+// The records area and the pointers to its records; the count ends at the
+// last record with a sample.
+bool layout_check::check_records(const vop_header& h) {
+    const std::size_t at = byte_of(fixed_.records_para);
+    if (!place("the records area", fixed_.records_para, instrument_record_bytes * h.instrument_count)) return false;
+    mark("records", fixed_.records_para, instrument_record_bytes * h.instrument_count);
+    const std::size_t table_at = byte_of(fixed_.instrument_table_para);
+    const auto table = file_.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
+    const auto area = file_.subspan(at, instrument_record_bytes * h.instrument_count);
+    for (std::size_t i = 0; i < h.instrument_count; ++i) {
+        const std::size_t record_at = at + instrument_record_bytes * i;
+        claim(table_at + vop_pointer_bytes * i, "the record of instrument " + std::to_string(i + 1),
+              load_u16(table.subspan(vop_pointer_bytes * i)),
+              static_cast<std::uint32_t>(fixed_.records_para + vop_record_paras * i));
+        const auto bytes = area.subspan(instrument_record_bytes * i).first<instrument_record_bytes>();
+        check_record(bytes, i, record_at, problems_);
+        const instrument_record& r = records_.emplace_back(decode_record(bytes));
+        if (r.type == record_type_sample && !first_sample_para_) first_sample_para_ = r.data_para;
+        if (r.type == record_type_sample && i >= vor_instrument_count) {
+            problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have " +
+                                             std::to_string(vor_instrument_count) + " instruments");
+        }
+    }
+    if (h.instrument_count > instrument_counts.least && records_.back().type != record_type_sample) {
+        problems_.error(
+            at + instrument_record_bytes * (h.instrument_count - 1u),
+            "instrument " + std::to_string(h.instrument_count) +
+                " is the last one counted but has no sample; the count ends at the last instrument with one");
+    }
+    return true;
+}
+
+// Pattern blocks, one after the other in pattern order behind the records.
+bool layout_check::check_pattern_blocks(const vop_header& h) {
+    next_para_ = fixed_.first_pattern_para;
+    for (std::size_t j = 0; j < pattern_paras_.size(); ++j) {
+        const std::string name = "pattern " + std::to_string(j);
+        claim(vop_pattern_table_at + vop_pointer_bytes * j, name, pattern_paras_[j], next_para_);
+        if (pattern_block_is_empty(pattern_paras_, j, first_sample_para_, size())) {
+            mark(name, next_para_, 0);
+            check_empty_pattern(h, j, name);
+        } else if (!check_pattern(h, j, name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name) {
+    if (j == 0 && h.first_pattern_size != 0) {
+        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
+                                                       std::to_string(h.first_pattern_size) +
+                                                       ", but its block is empty");
+    }
+    const std::size_t pointer_at = vop_pattern_table_at + vop_pointer_bytes * j;
+    if (j + 1 == pattern_paras_.size() && j > 0) {
+        problems_.error(pointer_at,
+                        name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
+    } else if (j + 1 < pattern_paras_.size()) {
+        problems_.warning(pointer_at, name + " is empty; VOR songs hold every pattern up to their count");
+    }
+}
+
+bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::string& name) {
+    const std::size_t block_at = byte_of(next_para_);
+    if (!place(name, next_para_, 0)) return false;
+    const std::size_t room = std::min<std::size_t>(size() - block_at, vop_max_block_bytes);
+    const pattern_walk walk = check_pattern_block({file_.subspan(block_at, room), block_at}, j, problems_);
+    if (j == 0 && h.first_pattern_size != walk.stated) {
+        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
+                                                       std::to_string(h.first_pattern_size) + ", its block states " +
+                                                       std::to_string(walk.stated));
+    }
+    const std::size_t length = trusted_length(j, block_at, walk);
+    if (!walk.walked && !fits(size(), block_at, length)) return false;  // already reported: the file ends inside
+    if (!place(name, next_para_, length)) return false;
+    mark(name, next_para_, length);
+    next_para_ = static_cast<std::uint32_t>(paragraphs_for(block_at + length));
+    return true;
+}
+
+// The rows and the length field agree in a sound block. Where they don't,
+// take the one that meets the next block, so one damaged byte gives one
+// report rather than a misplaced rest of the file.
+std::size_t layout_check::trusted_length(std::size_t j, std::size_t block_at, const pattern_walk& walk) const {
+    if (!walk.walked) return walk.stated;
+    if (*walk.walked == walk.stated) return *walk.walked;
+    const auto meets_next = [&](std::size_t candidate) {
+        const std::size_t end = block_at + candidate;
+        if (j + 1 < pattern_paras_.size()) return paragraphs_for(end) == pattern_paras_[j + 1];
+        if (first_sample_para_) return paragraphs_for(end) == *first_sample_para_;
+        return end == size();
+    };
+    return !meets_next(*walk.walked) && meets_next(walk.stated) ? walk.stated : *walk.walked;
+}
+
+// Sample blocks, in record order behind the pattern blocks.
+bool layout_check::check_sample_blocks() {
+    const std::size_t records_at = byte_of(fixed_.records_para);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const instrument_record& r = records_[i];
+        if (r.type != record_type_sample) continue;
+        const std::string name = "the sample of instrument " + std::to_string(i + 1);
+        claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, next_para_);
+        if (r.length > vop_max_block_bytes) return false;  // reported with the record; nothing after it can be placed
+        if (!place(name, next_para_, r.length)) return false;
+        mark("sample " + std::to_string(i + 1), next_para_, r.length);
+        next_para_ = static_cast<std::uint32_t>(paragraphs_for(byte_of(next_para_) + r.length));
+    }
+    return true;
+}
+
+void layout_check::check_nothing_follows() {
+    if (size() <= end_of_blocks_) return;
+    const std::size_t extra = size() - end_of_blocks_;
+    problems_.error(end_of_blocks_, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                                        " the last block, which ends at byte " + std::to_string(end_of_blocks_ - 1));
+}
+
+void layout_check::judge_pointers() const {
+    for (const pointer_claim& c : claims_) {
+        if (c.actual == c.expected) continue;
+        const std::size_t at = byte_of(c.actual);
+        std::string what = c.name + " is placed at " + paragraph_text(c.actual);
+        if (at > size()) {
+            what += ", past the end of the file";
+        } else {
+            for (const placed_block& b : blocks_) {
+                if (b.name != c.name && at >= b.begin && at < b.end) {
+                    what += ", inside " + b.name + " (" + byte_range(b.begin, b.end) + ")";
+                    break;
+                }
+            }
+        }
+        what += "; the layout puts it at paragraph " + std::to_string(c.expected);
+        problems_.error(c.offset, what);
+    }
+}
+
+}  // namespace
+
+vop_map map_vop(std::span<const std::uint8_t> file) {
+    problem_list problems;
+    vop_map map;
+    layout_check check(file, problems, map.blocks);
+    check.run();
+    check.judge_pointers();
+    std::stable_sort(problems.items.begin(), problems.items.end(),
+                     [](const vop_problem& a, const vop_problem& b) { return a.offset < b.offset; });
+    map.problems = std::move(problems.items);
+    // Each problem shows in the last block that begins at or before its
+    // offset: the block itself, or the one whose filler or end it concerns.
+    for (const vop_problem& p : map.problems) {
+        const auto after =
+            std::upper_bound(map.blocks.begin(), map.blocks.end(), p.offset,
+                             [](std::size_t at, const vop_block& b) { return at < byte_of(b.paragraph); });
+        if (after != map.blocks.begin()) std::prev(after)->problem_offsets.push_back(p.offset);
+    }
+    return map;
+}
+
+std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file) { return map_vop(file).problems; }
+
+bool has_errors(const std::vector<vop_problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const vop_problem& p) { return !p.warning; });
+}
+
+}  // namespace vor2vop

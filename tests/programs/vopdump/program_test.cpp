@@ -1,0 +1,100 @@
+// The real vopdump in a child process: its exit statuses as cmp and diff give
+// theirs, and a standard output closed early, which ends it quietly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "largest_song.hpp"
+#include "programs/vopdump/run_vopdump.hpp"
+#include "test_support.hpp"
+#include "vop_fixtures.hpp"
+
+namespace vor2vop {
+namespace {
+
+using testing::program_result;
+using testing::program_start;
+using testing::read_file;
+using testing::scratch_dir;
+using testing::write_file;
+
+TEST(VopdumpProgram, EachOutcomeHasItsStatusAndAClosedPipeEndsItQuietly) {
+    scratch_dir dir;
+    const std::vector<std::uint8_t> vor = tools::build_vor(tools::largest_song());
+    write_file(dir.file("BIG.VOR"), vor);
+    write_file(dir.file("BIG.VOP"), testing::convert(vor).vop);
+    std::vector<std::uint8_t> damaged = read_file(dir.file("BIG.VOP"));
+    damaged[42] = 0;
+    write_file(dir.file("DAMAGED.VOP"), damaged);
+    std::vector<std::uint8_t> other = vor;
+    other[32] ^= 1;  // another tempo
+    write_file(dir.file("OTHER.VOR"), other);
+
+    enum class sink { captured, full_device, closed_pipe, one_line_read };
+    const struct {
+        std::vector<std::string> args;
+        sink out;
+        int status;      // -1: ended by SIGPIPE
+        bool diagnosed;  // something on standard error
+    } cases[] = {
+        {{"BIG.VOP"}, sink::captured, vopdump_status::well_formed, false},
+        {{"--compare", "BIG.VOR", "BIG.VOP"}, sink::captured, vopdump_status::well_formed, false},
+        {{"--help"}, sink::captured, vopdump_status::well_formed, false},
+        {{"BIG.VOP", "DAMAGED.VOP"}, sink::captured, vopdump_status::problems, true},
+        {{"--compare", "OTHER.VOR", "BIG.VOP"}, sink::captured, vopdump_status::problems, false},
+        {{"NONE.VOP", "DAMAGED.VOP"}, sink::captured, vopdump_status::trouble, true},
+        {{}, sink::captured, vopdump_status::trouble, true},
+        {{"--frobnicate", "BIG.VOP"}, sink::captured, vopdump_status::trouble, true},
+        {{"--patterns", "BIG.VOP"}, sink::full_device, vopdump_status::trouble, true},
+        // As "vopdump --patterns BIG.VOP | true" and "| head -1".
+        {{"--patterns", "BIG.VOP"}, sink::closed_pipe, -1, false},
+        {{"--patterns", "BIG.VOP"}, sink::one_line_read, -1, false},
+    };
+    for (const auto& c : cases) {
+        std::string name = "vopdump";
+        for (const std::string& arg : c.args) name += " " + arg;
+        SCOPED_TRACE(name);
+        program_start start;
+        start.args = {testing::vopdump_path()};
+        start.args.insert(start.args.end(), c.args.begin(), c.args.end());
+        start.folder = dir.path().string();
+        program_result r;
+        if (c.out == sink::full_device) {
+            r = testing::run_into_full_device(start);
+            EXPECT_EQ(r.err, "vopdump: standard output: write error: No space left on device\n");
+        } else if (c.out != sink::captured) {
+            int ends[2];
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            if (c.out == sink::closed_pipe) ::close(ends[0]);
+            start.stdout_fd = ends[1];
+            testing::started_program program(start);
+            ::close(ends[1]);
+            if (c.out == sink::one_line_read) {
+                // Far more than a pipe holds follows the first line.
+                std::string line;
+                char byte = 0;
+                while (line.find('\n') == std::string::npos && ::read(ends[0], &byte, 1) == 1) line += byte;
+                EXPECT_EQ(line, "pattern 0: " + line.substr(11));
+                ::close(ends[0]);
+            }
+            r = program.wait();
+        } else {
+            r = testing::run_to_end(start);
+        }
+        ASSERT_FALSE(r.end.timed_out);
+        if (c.status < 0) {
+            EXPECT_EQ(r.end.signal, SIGPIPE) << "exit " << r.end.exit_code;
+        } else {
+            EXPECT_TRUE(r.end.exited) << "signal " << r.end.signal;
+            EXPECT_EQ(r.end.exit_code, c.status);
+        }
+        EXPECT_EQ(!r.err.empty(), c.diagnosed) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace vor2vop
