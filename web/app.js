@@ -74,7 +74,7 @@ function processFile(name, bytes, taken) {
   const result = converter.take(bytes, name);
   const entry = {
     name, bytes, kind: result.kind, conversion: null, vop: null, outputName: null,
-    back: null, vor: null, vorName: null,
+    back: null, vor: null, vorName: null, patternBytes: result.patternBytes,
   };
   if (entry.kind !== 'vop') {
     entry.conversion = result;
@@ -158,7 +158,12 @@ function showResult(entry) {
   showStreams(entry.back ? 'vop2vor' : 'vor2vop', progress,
     c.messages.filter((m) => m.kind !== 'progress').map((m) => m.line).join(''));
   $('result-title').textContent = entry.name;
-  const verdict = $('verdict');
+  // A new element each time, so that the browser reports the paint of each
+  // verdict (elementtiming), not only of the first.
+  const verdict = $('verdict').cloneNode(false);
+  $('verdict').replaceWith(verdict);
+  if (entries.length > 1) verdict.removeAttribute('elementtiming');
+  else verdict.setAttribute('elementtiming', 'verdict');
   verdict.className = 'verdict';
   if (entry.vop) {
     verdict.textContent = `Converted into ${entry.outputName}${withWarnings}.`;
@@ -193,28 +198,34 @@ function showResult(entry) {
   show('result', true);
 }
 
-// The sizes of the song and its VOP file, and what packing saved on the
-// patterns against the bytes they take in a VOR song.
-function showSizes(entry, inspection) {
+// The sizes of the song and its VOP file, and what packing did to the
+// patterns against the bytes they take in a VOR song (from the module's
+// pattern sizes, known with the verdict). A VOP file larger than its song
+// is expected of busy patterns, and the line says why.
+function showSizes(entry) {
   const parts = [];
   if (entry.kind !== 'vop') parts.push(`${entry.name}: ${bytesText(entry.bytes.length)}`);
-  const vop = entry.vop ?? entry.bytes;
-  if (entry.kind === 'vop' || entry.vop) parts.push(`${entry.outputName ?? entry.name}: ${bytesText(vop.length)}`);
+  const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
+  if (vop) parts.push(`${entry.outputName ?? entry.name}: ${bytesText(vop.length)}`);
   let text = parts.join(' → ');
-  if (inspection) {
-    const patterns = inspection.blocks.filter((b) => /^pattern \d+$/.test(b.what));
-    if (patterns.length > 0) {
-      const packed = patterns.reduce((sum, b) => sum + b.bytes, 0);
-      const unpacked = patterns.filter((b) => b.bytes > 0).length * converter.vorPatternBytes;
-      if (unpacked > 0) {
-        const saved = unpacked - packed;
-        const share = `${Math.round((100 * Math.abs(saved)) / unpacked)}%`;
-        text += `. Patterns: ${bytesText(packed)} packed against ${bytesText(unpacked)} in a VOR song: ` +
-          (saved >= 0 ? `packing saved ${bytesText(saved)} (${share}).` : `packing added ${bytesText(-saved)} (${share}).`);
-      }
-    }
+  const packed = entry.patternBytes.reduce((sum, n) => sum + n, 0);
+  const unpacked = entry.patternBytes.filter((n) => n > 0).length * converter.vorPatternBytes;
+  const saved = unpacked - packed;
+  if (unpacked > 0 && saved >= 0) {
+    text += `. Patterns: ${bytesText(packed)} packed against ${bytesText(unpacked)} in a VOR song: ` +
+      `packing saved ${bytesText(saved)} (${Math.round((100 * saved) / unpacked)}%).`;
   }
   if (entry.vor) text += `${text.endsWith('.') ? '' : '.'} Turned back: ${entry.vorName}: ${bytesText(entry.vor.length)}.`;
+  const song = entry.kind === 'vop' ? entry.vor : entry.bytes;
+  if (vop && song && vop.length > song.length) {
+    text += `${text.endsWith('.') ? '' : '.'} The VOP file is ${bytesText(vop.length - song.length)} larger than ` +
+      'the song, as expected ' + (unpacked > 0 && saved < 0
+      ? `of patterns this full: packed, they take ${bytesText(packed)} against ${bytesText(unpacked)} in a VOR ` +
+        'song, since packing leaves out the empty cells but gives every other cell its channel and what it ' +
+        'holds. Patterns with empty cells shrink instead.'
+      : 'here: a VOP file gives each instrument a record of 80 bytes, against 32 in a VOR song, and begins every ' +
+        'block on a paragraph of 16 bytes, which costs more than packing saved.');
+  }
   $('sizes').textContent = text;
 }
 
@@ -369,8 +380,27 @@ function waveformSvg(ins, label) {
     loop = `<rect class="loop-span" x="${x0}" y="0" width="${x1 - x0 + 1}" height="${height}"/>` +
       `<path class="loop-marks" d="M${x0 + 1} 0V${height}M${x1} 0V${height}"/>`;
   }
-  return `<svg class="wave" viewBox="0 0 ${width} ${height}" preserveAspectRatio="none" role="img" ` +
-    `aria-label="${label}">${loop}<path class="line" d="${ins.wave}"/></svg>`;
+  const named = label ? ` role="img" aria-label="${label}"` : '';
+  return `<svg class="wave" viewBox="0 0 ${width} ${height}" preserveAspectRatio="none"${named}>` +
+    `${loop}<path class="line" d="${ins.wave}"/></svg>`;
+}
+
+// The first instruments' waveforms, small, beside the song's facts: the
+// pictures of the first screen on a wide one. The cards below say the same.
+const glanceCount = 6;
+function showGlance(inspection, samplesRead) {
+  const drawn = samplesRead ? inspection.instruments.filter((ins) => ins.hasSample && ins.length > 0) : [];
+  const shown = drawn.slice(0, glanceCount);
+  let html = '';
+  for (const ins of shown) {
+    html += `<li><p class="glance-name"><span class="slot">${String(ins.slot).padStart(2, '0')}</span> ` +
+      `${escapeHtml(ins.name || '(no name)')}</p>${waveformSvg(ins, '')}</li>`;
+  }
+  $('glance').innerHTML = html;
+  $('glance-title').textContent = shown.length === drawn.length
+    ? `The ${plural(drawn.length, 'sample')}, each below with its instrument`
+    : `The first ${shown.length} of ${plural(drawn.length, 'sample')}; every one below with its instrument`;
+  show('glance-part', shown.length > 0);
 }
 
 // The cards as one string, each with few elements: its number and name, the
@@ -408,11 +438,14 @@ function showSong(inspection) {
   show('song-read', note !== '');
   const facts = $('song-facts');
   facts.replaceChildren();
+  // The order list's length as the list shows it: the patterns played, the
+  // end mark apart; the header's count where the list cannot be read.
+  const played = inspection.orders.filter((p) => p !== 255).length;
+  const orders = inspection.orders.length ? ['patterns played', played] : ['order entries', inspection.orderCount];
   if (read >= 1) {
     for (const [term, value] of [['song name', inspection.songName || '(none)'],
       ['tracker name', inspection.trackerName || '(none)'], ['tempo', inspection.tempo],
-      ['patterns', inspection.patternCount], ['instruments', inspection.instrumentCount],
-      ['order entries', inspection.orderCount]]) {
+      ['patterns', inspection.patternCount], ['instruments', inspection.instrumentCount], orders]) {
       const row = element('div');
       row.append(element('dt', null, term), element('dd', null, String(value)));
       facts.append(row);
@@ -425,6 +458,7 @@ function showSong(inspection) {
   $('orders').innerHTML = inspection.orders.map((p) => (p === 255 ? `<span class="end">${entry('--')}</span>` : entry(p)))
     .join(' ');
   show('orders-part', inspection.orders.length > 0);
+  showGlance(inspection, read >= 4);
   showInstruments(inspection, read >= 4);
 }
 
@@ -434,9 +468,13 @@ function showSong(inspection) {
 // in the same columns of every line, so one text colours them by column
 // (see .grid-rows): a few elements instead of one per field, which is most
 // of what the browser would otherwise spend showing a pattern.
+// The column heads number the channels from 1, as instruments are numbered
+// (vopdump counts them from 0, as the file does), each head keeping its width.
+const channelsFromOne = (head) => head.replace(/channel (\d+)( *)/g, (all, n, spaces) =>
+  `channel ${Number(n) + 1}`.padEnd(all.length));
 function patternGrid(text) {
   const lines = text.split('\n');
-  const head = element('pre', 'grid-head', lines[1]);
+  const head = element('pre', 'grid-head', channelsFromOne(lines[1]));
   const rows = element('pre', 'grid-rows', lines.slice(2).filter((line) => line !== '').join('\n'));
   const beats = element('div', 'grid-beats');
   beats.append(rows);
@@ -444,6 +482,11 @@ function patternGrid(text) {
   fragment.append(head, beats);
   return fragment;
 }
+
+let shownPatternText = '';
+$('pattern-text-part').addEventListener('toggle', () => {
+  if ($('pattern-text-part').open) $('pattern-text').textContent = shownPatternText;
+});
 
 // Pattern n of the file under Inspect, from its text when it is at hand.
 function showPattern(n, given) {
@@ -454,6 +497,9 @@ function showPattern(n, given) {
   }
   const lines = text.split('\n');
   const box = $('pattern-grid');
+  shownPatternText = text;
+  $('pattern-text').textContent = '';
+  $('pattern-text-part').open = false;
   $('pattern-title').textContent = lines[0];
   box.setAttribute('aria-label', `Pattern ${n}`);
   box.replaceChildren(lines.length > 3 && lines[1].startsWith('row') ? patternGrid(text) : '');
@@ -503,16 +549,27 @@ function showInspection(bytes, name) {
   return inspection;
 }
 
-function showEntry(entry) {
+let showing = 0; // counts the entries shown, so that a later one ends the work of an earlier
+
+// Shows an entry in two steps: its verdict, sizes, download and warnings,
+// painted before anything else is built; then, in the next frame, its
+// inspection below them. Resolves to false when another entry came first.
+async function showEntry(entry) {
+  const turn = ++showing;
   showResult(entry);
-  const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
-  const inspection = vop ? showInspection(vop, entry.vop ? entry.outputName : entry.name) : null;
-  showSizes(entry, inspection);
-  show('inspect', vop !== null);
+  showSizes(entry);
+  show('inspect', false);
   for (const item of document.querySelectorAll('#file-list > li')) {
     item.classList.toggle('current', item.entry === entry);
     item.querySelector('.show').setAttribute('aria-pressed', String(item.entry === entry));
   }
+  timing.verdict = performance.now();
+  await nextPaint();
+  if (turn !== showing) return false;
+  timing.painted = performance.now();
+  const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
+  if (vop) showInspection(vop, entry.vop ? entry.outputName : entry.name);
+  return true;
 }
 
 // ---- Many files: the list, each one's download, and the zip. ----
@@ -533,7 +590,7 @@ function showList() {
     const open = element('button', 'show', 'Show');
     open.type = 'button';
     open.setAttribute('aria-label', `Show ${entry.name}`);
-    open.addEventListener('click', () => showEntry(entry));
+    open.addEventListener('click', () => showChosen(entry));
     actions.append(open);
     for (const [bytes, name] of [[entry.vop, entry.outputName], [entry.vor, entry.vorName]]) {
       if (!bytes) continue;
@@ -547,7 +604,12 @@ function showList() {
   list.replaceChildren(...items);
   const converted = entries.filter((e) => e.vop).length;
   const back = entries.filter((e) => e.vor).length;
-  $('files-summary').textContent = `${plural(entries.length, 'file')}: ${number.format(converted)} converted, ` +
+  // The list's summary is the verdict of several files; a new element each
+  // time, as for one file's verdict.
+  const summary = $('files-summary').cloneNode(false);
+  summary.setAttribute('elementtiming', 'verdict');
+  $('files-summary').replaceWith(summary);
+  summary.textContent = `${plural(entries.length, 'file')}: ${number.format(converted)} converted, ` +
     `${number.format(back)} turned back into ${back === 1 ? 'a VOR song' : 'VOR songs'}, ` +
     `${number.format(entries.length - converted - back)} refused.`;
   $('zip').disabled = converted + back === 0;
@@ -568,27 +630,65 @@ $('zip').addEventListener('click', () => {
   link.remove();
 });
 
+// Resolves once what the page has changed has been painted: after the next
+// frame's rendering, not before it.
 const nextPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+// When the steps of the last batch ended, for the developers' line at the
+// foot of the page.
+const timing = {};
+function showTimings() {
+  const since = (t) => `${Math.round(t - timing.started)} ms`;
+  $('timings-text').textContent = `From the files chosen: read in ${since(timing.read)}, converted and the ` +
+    `verdict built in ${since(timing.verdict)}, the verdict painted by ${since(timing.painted)}, the first ` +
+    `screen painted by ${since(timing.done)}.`;
+  show('timings', true);
+}
+
+// The page's state says "done" once the first screen of a result has been
+// painted; the status line, read out by screen readers, says what became of
+// the files.
+async function finish(turn, outcome) {
+  await nextPaint();
+  if (turn !== showing) return;
+  timing.done = performance.now();
+  setState('done', outcome);
+  showTimings();
+}
 
 async function handle(files) {
   if (!converter || files.length === 0) return;
-  const started = performance.now();
+  timing.started = performance.now();
   const label = files.length === 1 ? files[0].name : plural(files.length, 'file');
   setState('busy', `Working on ${label}…`);
-  // Once songs are given, the offer of one gives way to their results.
+  // Once songs are given, the offer of one gives way to their results, and
+  // the introduction and the chooser make room for them.
   show('example-part', false);
+  document.body.classList.add('has-results');
   try {
     const contents = await Promise.all(files.map((f) => f.arrayBuffer()));
+    timing.read = performance.now();
     for (const url of urls.splice(0)) URL.revokeObjectURL(url);
     const taken = new Set();
     entries = files.map((f, k) => processFile(f.name, new Uint8Array(contents[k]), taken));
     showList();
-    showEntry(entries[0]);
-    await nextPaint();
-    const outcome = files.length === 1 ? `${label}: ${entries[0].outcome}` : $('files-summary').textContent.replace(/\.$/, '');
-    setState('done', `${outcome}; done in ${Math.round(performance.now() - started)} ms.`);
+    if (!(await showEntry(entries[0]))) return;
+    const outcome = files.length === 1 ? `${label}: ${entries[0].outcome}.` : $('files-summary').textContent;
+    await finish(showing, outcome);
   } catch (error) {
     setState('failed', `${label}: something went wrong in the page: ${error}`);
+  }
+}
+
+// Show, in the list of files: that file's result brought forward, in the
+// same two steps.
+async function showChosen(entry) {
+  setState('busy', `Showing ${entry.name}…`);
+  try {
+    timing.started = timing.read = performance.now();
+    if (await showEntry(entry)) await finish(showing, `${entry.name}: ${entry.outcome}.`);
+  } catch (error) {
+    setState('failed', `${entry.name}: something went wrong in the page: ${error}`);
   }
 }
 

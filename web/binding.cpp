@@ -99,13 +99,6 @@ val program_result(const conversion& c, const char* output, std::span<const std:
     return result;
 }
 
-// vor2vop over a song's bytes, its VOP file as vop.
-val convert(std::span<const std::uint8_t> vor, const std::string& name) {
-    vor2vop::message_log log;
-    const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(vor, name, log);
-    return program_result(conversion, "vop", conversion.vop, log, "vor2vop");
-}
-
 // vop2vor over the bytes of a VOP file, its VOR song as vor.
 val to_vor(std::span<const std::uint8_t> vop, const std::string& name) {
     vor2vop::message_log log;
@@ -113,14 +106,38 @@ val to_vor(std::span<const std::uint8_t> vop, const std::string& name) {
     return program_result(conversion, "vor", conversion.vor, log, "vop2vor");
 }
 
+// The bytes of each pattern block of a well-formed VOP file, in file order
+// (0 for an empty block); none for a damaged one. What the page's sizes
+// line needs of the file before anything of it is inspected.
+val pattern_bytes(std::span<const std::uint8_t> vop) {
+    val list = val::array();
+    for (const vor2vop::vop_block& b : vor2vop::vop_block_map(vop)) {
+        // "pattern N", not "pattern pointers".
+        const bool pattern =
+            b.what.starts_with("pattern ") && b.what.size() > 8 && b.what[8] >= '0' && b.what[8] <= '9';
+        if (pattern) list.call<void>("push", b.bytes);
+    }
+    return list;
+}
+
 // What becomes of one file handed to the page, from one copy of it: what it
-// is by its first bytes (kind: "vor", "vop" or "unknown"), and the result of
-// the program that takes it: vop2vor for a VOP file, vor2vop for anything
-// else, as convert and to_vor give them.
+// is by its first bytes (kind: "vor", "vop" or "unknown"), the result of the
+// program that takes it (vop2vor for a VOP file, vor2vop for anything else,
+// as convert and to_vor give them), and patternBytes, pattern_bytes of the
+// VOP file given or written.
 val take(const val& file, const std::string& name) {
     const file_bytes bytes = bytes_from(file);
     const vor2vop::file_kind kind = vor2vop::classify_file(bytes.view());
-    val result = kind == vor2vop::file_kind::vop_file ? to_vor(bytes.view(), name) : convert(bytes.view(), name);
+    val result = val::undefined();
+    if (kind == vor2vop::file_kind::vop_file) {
+        result = to_vor(bytes.view(), name);
+        result.set("patternBytes", pattern_bytes(bytes.view()));
+    } else {
+        vor2vop::message_log log;
+        const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes.view(), name, log);
+        result = program_result(conversion, "vop", conversion.vop, log, "vor2vop");
+        result.set("patternBytes", pattern_bytes(conversion.vop));
+    }
     result.set("kind", std::string(file_kind_name(kind)));
     return result;
 }

@@ -183,10 +183,13 @@ async function shownBlocks(page) {
 }
 
 // The pattern grid as vopdump's pattern view: the title, the column heads
-// and the rows, as the page shows them.
+// and the rows, as the page shows them, with the channels it numbers from 1
+// counted from 0 again, as vopdump counts them.
 async function shownPattern(page) {
-  return page.evaluate(() => ['#pattern-title', '#pattern-grid .grid-head', '#pattern-grid .grid-rows']
-    .map((selector) => document.querySelector(selector).textContent).join('\n') + '\n');
+  const shown = await page.evaluate(() => ['#pattern-title', '#pattern-grid .grid-head', '#pattern-grid .grid-rows']
+    .map((selector) => document.querySelector(selector).textContent));
+  shown[1] = shown[1].replace(/channel (\d+)( *)/g, (all, n) => `channel ${Number(n) - 1}`.padEnd(all.length));
+  return shown.join('\n') + '\n';
 }
 
 // The strokes of a waveform's path, [x, top, bottom] each, in its box's units.
@@ -240,6 +243,74 @@ const slotsWithSample = (summary) => summary.split('\n').slice(summary.split('\n
   .filter((l) => /^\s*\d+\s/.test(l) && !l.includes('(no sample)')).map((l) => Number(l.trim().split(/\s+/)[0]));
 
 const fmt = (n) => new Intl.NumberFormat('en').format(n);
+
+// Run in the page before its scripts, for the order in which a result is
+// painted: a count of the frames rendered, and since the files were last
+// given, the frame in which the verdict was written, the first waveform
+// drawn, the inspection last changed and done set; and the elements whose
+// paint the browser reported (elementtiming), as "identifier id".
+function probe() {
+  const seen = { frame: 0, timed: [] };
+  window.seen = seen;
+  const tick = () => {
+    seen.frame += 1;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) seen.timed.push(`${e.identifier} ${e.id}`);
+  }).observe({ type: 'element', buffered: true });
+  const verdicts = '#verdict, #files-summary';
+  const hasWave = (n) => n.nodeType === 1 && (n.matches('svg.wave') || n.querySelector('svg.wave') !== null);
+  addEventListener('DOMContentLoaded', () => new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.target === document.body && r.type === 'attributes') {
+        if (r.attributeName !== 'data-state') continue;
+        const state = document.body.dataset.state;
+        if (state === 'busy') Object.assign(seen, { verdict: null, wave: null, inspected: null, done: null, timed: [] });
+        if (state === 'done') seen.done ??= seen.frame;
+        continue;
+      }
+      const target = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+      if (target.closest(verdicts) || [...r.addedNodes].some((n) => n.nodeType === 1 && n.matches(verdicts))) {
+        seen.verdict ??= seen.frame;
+      }
+      if (target.closest('#inspect')) {
+        seen.inspected = seen.frame;
+        if ([...r.addedNodes].some(hasWave)) seen.wave ??= seen.frame;
+      }
+    }
+  }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true }));
+}
+
+// The marks of a result just shown: the verdict painted in a frame before
+// the first waveform was drawn, done set in a frame after the inspection's
+// last change, and marked (elementtiming="verdict") the one element shown,
+// whose paint the browser then reports.
+async function checkPaintOrder(page, label, verdictId) {
+  const seen = await page.evaluate(() => window.seen);
+  check(`${label}: the verdict is painted before any waveform is drawn`,
+    seen.verdict !== null && seen.wave !== null && seen.wave > seen.verdict, true);
+  check(`${label}: done is set once the frame after the inspection's last change has come`,
+    seen.done !== null && seen.done > seen.inspected, true);
+  check(`${label}: the one element marked as the verdict is #${verdictId}`, await page.$$eval('[elementtiming]',
+    (all) => all.filter((e) => e.checkVisibility()).map((e) => `${e.getAttribute('elementtiming')} ${e.id}`)),
+  [`verdict ${verdictId}`]);
+  await page.waitForFunction(() => window.seen.timed.length > 0, null, { timeout: step });
+  check(`${label}: the browser reports the verdict's paint`,
+    (await page.evaluate(() => window.seen.timed)).includes(`verdict ${verdictId}`), true);
+}
+
+// The grid's legend: a swatch for each colour the grid's text is drawn in.
+async function checkGridLegend(page, label) {
+  const legend = await page.evaluate(() => {
+    const grid = getComputedStyle(document.querySelector('#pattern-grid .grid-rows')).backgroundImage;
+    return [...document.querySelectorAll('#grid-legend li')].map((li) => [li.textContent.trim(),
+      grid.includes(getComputedStyle(li.querySelector('.swatch')).backgroundColor)]);
+  });
+  check(`${label}: the grid's legend shows each colour of the grid`, legend,
+    ['row', 'note', 'instrument', 'volume', 'command and its value'].map((name) => [name, true]));
+}
 
 async function waitUntilDone(page, label) {
   await page.waitForSelector('body[data-state="done"], body[data-state="failed"]', { timeout: step });
@@ -301,11 +372,18 @@ async function checkInspection(page, label, c) {
   const dump = run('vopdump', [c.name], c.folder);
   check(`${label}: the check is vopdump's`, await page.$$eval('#problems li', (l) => l.map((e) => e.textContent).join('')),
     dump.err);
+  // Written on the toggle event, a task of its own after the click.
   await page.click('#summary-part > summary');
+  await page.waitForFunction(() => document.querySelector('#summary').textContent !== '', null, { timeout: step });
   check(`${label}: the summary as vopdump prints it`, await shownText(page, '#summary'), dump.out);
   await page.click('#summary-part > summary');
-  check(`${label}: the first pattern's grid is vopdump --pattern 0`, await shownPattern(page),
-    run('vopdump', ['--pattern', '0', c.name], c.folder).out);
+  const firstPattern = run('vopdump', ['--pattern', '0', c.name], c.folder).out;
+  check(`${label}: the first pattern's grid is vopdump --pattern 0`, await shownPattern(page), firstPattern);
+  await page.click('#pattern-text-part > summary');
+  await page.waitForFunction(() => document.querySelector('#pattern-text').textContent !== '', null, { timeout: step });
+  check(`${label}: the pattern as vopdump prints it is vopdump --pattern 0`, await shownText(page, '#pattern-text'),
+    firstPattern);
+  await page.click('#pattern-text-part > summary');
   const vop = readFileSync(c.file);
   const blocks = await shownBlocks(page);
   const layout = expectedBlocks(vop);
@@ -370,6 +448,7 @@ try {
   mkdirSync(screenshots, { recursive: true });
   for (const old of readdirSync(screenshots)) rmSync(path.join(screenshots, old));
   const context = await browser.newContext({ acceptDownloads: true, viewport: viewports[0] });
+  await context.addInitScript(probe);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(`no script error in the page (${error.message})`, false, true));
   page.on('console', (m) => {
@@ -408,6 +487,10 @@ try {
   await choose(page, 'example song', cases.melody);
   check('example song: the verdict says it was converted', await shownText(page, '#verdict'), 'Converted into MELODY.VOP.');
   check('example song: no warnings are shown', await isShown(page, '#warnings'), false);
+  await checkPaintOrder(page, 'example song', 'verdict');
+  await checkGridLegend(page, 'example song');
+  check('example song: at 1280 × 800 the first samples are drawn on the first screen', await page.$eval('#glance svg.wave',
+    (e) => e.getBoundingClientRect().bottom + window.scrollY <= 800), true);
   await checkConversion(page, 'example song', cases.melody);
   await audit(page, 'converted');
   await page.setViewportSize({ width: 1000, height: 1400 });
@@ -539,6 +622,7 @@ try {
   ];
   const outputs = many.map((c) => (c === cases.vop ? nativeBack(c).vor : nativeOutput(c)));
   await choose(page, 'many files', ...many);
+  await checkPaintOrder(page, 'many files', 'files-summary');
   const listed = await page.$$eval('#file-list > li', (items) => items.map((li) => ({
     name: li.querySelector('.file-name').textContent,
     outcome: li.querySelector('.outcome').textContent,
@@ -565,8 +649,28 @@ try {
   check('many files: the zip\'s entries are the program\'s outputs',
     offered.map((name, k) => (name ? entries[name]?.equals(outputs[k]) : null)), offered.map((name) => (name ? true : null)));
   await page.click('#file-list > li:nth-child(2) .show');
+  await waitUntilDone(page, 'many files: Show');
   check('many files: Show brings a file\'s result forward', await shownText(page, '#result-title'), 'MELODY.vor');
   await audit(page, 'many-files');
+
+  // Printed, every section is there, laid out and painted, also those far
+  // below the first screen that the screen leaves for later (a low window,
+  // so that on the screen most of them are).
+  const printed = await context.newPage();
+  await printed.setViewportSize({ width: 1280, height: 300 });
+  await printed.goto(server.url, { timeout: step });
+  await printed.waitForSelector('body[data-state="ready"]', { timeout: step });
+  await choose(printed, 'printed', cases.melody);
+  await printed.emulateMedia({ media: 'print' });
+  await printed.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const sections = ['#verdict', '#sizes', '#check-verdict', '#song-facts', '#orders', '#instruments > li:last-child svg.wave',
+    '#map-bar', '#legend', '#grid-legend', '#pattern-grid .grid-rows', '#summary-part > summary'];
+  check('printed: every section is laid out and painted', await printed.evaluate((all) => all.map((selector) => {
+    const e = document.querySelector(selector);
+    return [selector, e !== null && e.checkVisibility({ contentVisibilityAuto: true }) && e.getBoundingClientRect().height > 0];
+  }), sections), sections.map((selector) => [selector, true]));
+  await printed.screenshot({ path: path.join(screenshots, 'print-1280.png'), fullPage: true });
+  await printed.close();
 
   await context.close();
   status = failed === 0 && passed > 0 ? 0 : 1;
