@@ -1,108 +1,176 @@
-// Measures the page on the largest convertible song: the time from handing it
-// the file to the views painted (as the page itself reports it, and as seen
-// from outside), in fresh pages of one browser and as the first file of a
-// freshly started browser, the module's start-up, and the sizes of what is
-// served.
-//   node measure.mjs [NATIVE_BUILD [PAGE_FOLDER [ROUNDS]]]
-// NATIVE_BUILD needs vor2vop and tools/make_largest_song built.
+// Measures the page against the browser's floor: a page that only reads the
+// chosen files and paints one line (floor/index.html). Both are loaded
+// afresh for each run and take turns in one headless Chromium, on the same
+// files: the largest convertible song, its VOP file, and ten files at once.
+// Each page marks the line it paints first (elementtiming="verdict") and sets
+// body[data-state=done] once its first screen has been painted; from the
+// file chosen, the measurement takes the time to the verdict painted and to
+// done, and from a trace the longest task of the page's main thread between
+// them. Then the same for the largest song as the first file of a browser
+// just started. It reports medians and their ratios, page to floor.
+//   node measure.mjs [NATIVE_BUILD [PAGE_FOLDER [ROUNDS [BROWSERS]]]]
+// NATIVE_BUILD needs vor2vop, tools/make_largest_song and the example song.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launchChromium } from './browser.mjs';
 
-const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repository = path.resolve(here, '../..');
 const nativeBuild = path.resolve(process.argv[2] ?? path.join(repository, 'build'));
 const pageFolder = path.resolve(process.argv[3] ?? path.join(repository, 'build-web/page'));
-const rounds = Number(process.argv[4] ?? 7);
+const rounds = Number(process.argv[4] ?? 21);
+const browserRounds = Number(process.argv[5] ?? 11);
+const tracedRounds = 5;
 const deadline = 30_000;
 
+// The files: the largest song, its VOP file, and ten files (those two and
+// eight copies of the example song under names of their own).
 const scratch = mkdtempSync(path.join(tmpdir(), 'vor2vop-web-measure-'));
-const song = path.join(scratch, 'LARGEST.VOR');
-const made = spawnSync(path.join(nativeBuild, 'tools/make_largest_song'), [song], { timeout: 30_000 });
+const largest = path.join(scratch, 'LARGEST.VOR');
+const made = spawnSync(path.join(nativeBuild, 'tools/make_largest_song'), [largest], { timeout: 30_000 });
 if (made.status !== 0) throw new Error(`make_largest_song failed: ${made.error ?? made.stderr}`);
-
-const songBytes = statSync(song).size;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-function nativeRun() {
-  const started = process.hrtime.bigint();
-  const r = spawnSync(path.join(nativeBuild, 'vor2vop'), ['LARGEST.VOR'], { cwd: scratch, timeout: 30_000 });
-  if (r.status !== 0) throw new Error(`vor2vop failed: ${r.stderr}`);
-  return Number(process.hrtime.bigint() - started) / 1e6;
+const converted = spawnSync(path.join(nativeBuild, 'vor2vop'), ['LARGEST.VOR'], { cwd: scratch, timeout: 30_000 });
+if (converted.status !== 0) throw new Error(`vor2vop failed: ${converted.stderr}`);
+const largestVop = path.join(scratch, 'LARGEST.VOP');
+const tenFiles = [largest, largestVop];
+for (let k = 1; tenFiles.length < 10; ++k) {
+  const copy = path.join(scratch, `SONG${k}.VOR`);
+  copyFileSync(path.join(nativeBuild, 'examples/MELODY.VOR'), copy);
+  tenFiles.push(copy);
 }
+const cases = [
+  ['the largest VOR song', [largest]],
+  ['its VOP file', [largestVop]],
+  ['ten files', tenFiles],
+];
 
-// Hands the song to a page that is ready: [the page's own clock, the time
-// seen from outside], in ms.
-async function convert(page) {
-  // Waited for by an observer the page runs only when its state changes:
-  // polling for it would run in the page while it works and paints.
-  const finished = page.evaluate(() => new Promise((resolve) => {
-    new MutationObserver(() => {
-      if (document.body.dataset.state !== 'busy') resolve();
-    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  }));
-  const handing = performance.now();
-  await page.setInputFiles('#file', song);
-  await finished;
-  if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error('the page did not finish');
-  const fromOutside = performance.now() - handing;
-  const status = await page.$eval('#status', (e) => e.textContent);
-  return [Number(/ in (\d+) ms\.$/.exec(status)[1]), fromOutside];
-}
+// Run in every document before its own scripts: the time the files are
+// chosen, the verdict's paint as the browser reports it, and done; marks of
+// the first and last for the trace.
+const probe = () => {
+  const m = { start: null, verdict: null, done: null };
+  window.measured = m;
+  m.finished = new Promise((resolve) => {
+    const settle = () => {
+      if (m.verdict !== null && m.done !== null) resolve({ verdict: m.verdict - m.start, done: m.done - m.start });
+    };
+    addEventListener('change', (event) => {
+      if (event.target.type !== 'file' || m.start !== null) return;
+      m.start = performance.now();
+      performance.mark('measured-start');
+    }, true);
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.identifier === 'verdict' && m.verdict === null && m.start !== null) m.verdict = entry.renderTime;
+      }
+      settle();
+    }).observe({ type: 'element', buffered: true });
+    addEventListener('DOMContentLoaded', () => new MutationObserver(() => {
+      if (document.body.dataset.state !== 'done' || m.done !== null || m.start === null) return;
+      m.done = performance.now();
+      performance.mark('measured-done');
+      settle();
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] }));
+  });
+};
 
-const server = await serve(pageFolder);
-const browser = await launchChromium();
-const startup = [];
-const reported = [];
-const outside = [];
-try {
-  const page = await browser.newPage();
-  for (let round = 0; round < rounds; ++round) {
-    const loading = performance.now();
-    await page.goto(server.url, { timeout: deadline });
-    await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
-    startup.push(performance.now() - loading);
-    const [ownClock, fromOutside] = await convert(page);
-    reported.push(ownClock);
-    outside.push(fromOutside);
+// The longest task of the main thread that ran the marks, from the start
+// mark's task to the done mark, in ms.
+function longestTask(trace) {
+  const events = JSON.parse(trace.toString('utf8')).traceEvents ?? [];
+  const mark = (name) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing'));
+  const [start, done] = [mark('measured-start'), mark('measured-done')];
+  if (!start || !done) return NaN;
+  let longest = 0;
+  for (const e of events) {
+    if (e.name !== 'RunTask' || e.ph !== 'X' || e.pid !== start.pid || e.tid !== start.tid) continue;
+    if (e.ts + e.dur >= start.ts && e.ts <= done.ts) longest = Math.max(longest, e.dur / 1000);
   }
-} finally {
-  await browser.close();
+  return longest;
 }
-// A browser just started has compiled nothing of the page yet, as when a
-// user opens it.
-const firstOfBrowser = [];
+const traceCategories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'];
+
+// One fresh load of url in page, files chosen: { verdict, done, task }.
+async function run(browser, page, url, files, traced) {
+  await page.goto(url, { timeout: deadline });
+  await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
+  if (traced) await browser.startTracing(page, { categories: traceCategories });
+  await page.setInputFiles('#file', files);
+  const times = await page.evaluate(() => window.measured.finished);
+  const task = traced ? longestTask(await browser.stopTracing()) : NaN;
+  if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error(`${url} did not finish`);
+  return { ...times, task };
+}
+
+const median = (values) => {
+  const known = values.filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
+  if (known.length === 0) return NaN;
+  const half = Math.floor(known.length / 2);
+  return known.length % 2 ? known[half] : (known[half - 1] + known[half]) / 2;
+};
+
+const servers = { page: await serve(pageFolder), floor: await serve(path.join(here, 'floor')) };
+const sides = ['page', 'floor'];
+const results = {}; // results[case][side] = [{ verdict, done, task }]
+const record = (label, side, value) => {
+  results[label] ??= { page: [], floor: [] };
+  results[label][side].push(value);
+};
 try {
-  for (let round = 0; round < rounds; ++round) {
-    const started = await launchChromium();
-    try {
-      const page = await started.newPage();
-      await page.goto(server.url, { timeout: deadline });
-      await page.waitForSelector('body[data-state="ready"]', { timeout: deadline });
-      firstOfBrowser.push((await convert(page))[0]);
-    } finally {
-      await started.close();
+  // Fresh loads in one tab, the two pages taking turns, each going first in
+  // every other round; the last rounds traced.
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage();
+    await page.addInitScript(probe);
+    for (let round = 0; round < rounds + tracedRounds; ++round) {
+      for (const [label, files] of cases) {
+        for (const side of round % 2 ? [...sides].reverse() : sides) {
+          record(label, side, await run(browser, page, servers[side].url, files, round >= rounds));
+        }
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  // A browser just started for each run, as when a user opens the page: it
+  // has compiled nothing of the page yet.
+  for (let round = 0; round < browserRounds; ++round) {
+    for (const side of round % 2 ? [...sides].reverse() : sides) {
+      const started = await launchChromium();
+      try {
+        const page = await started.newPage();
+        await page.addInitScript(probe);
+        record('a new browser, the largest song', side, await run(started, page, servers[side].url, [largest], false));
+      } finally {
+        await started.close();
+      }
     }
   }
 } finally {
-  await server.close();
+  for (const server of Object.values(servers)) await server.close();
+  rmSync(scratch, { recursive: true, force: true });
 }
-const native = [...Array(rounds)].map(nativeRun);
+
+const ms = (v) => (Number.isNaN(v) ? '-' : `${v.toFixed(1)} ms`);
+console.log(`medians: ${rounds} fresh loads of each page in one tab (the longest task from ${tracedRounds} more, traced), ` +
+  `${browserRounds} new browsers each; page / floor = ratio`);
+for (const [label, sides] of Object.entries(results)) {
+  console.log(`${label}:`);
+  for (const [what, key] of [['verdict painted', 'verdict'], ['first screen painted (done)', 'done'],
+    ['longest main-thread task', 'task']]) {
+    const [page, floor] = [median(sides.page.map((r) => r[key])), median(sides.floor.map((r) => r[key]))];
+    if (Number.isNaN(page)) continue;
+    console.log(`  ${what}: ${ms(page)} / ${ms(floor)} = ${(page / floor).toFixed(2)}x`);
+  }
+}
 
 const loader = readFileSync(path.join(pageFolder, 'vor2vop.js'), 'latin1');
 const embedded = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(loader);
-const wasmBytes = embedded ? Buffer.from(embedded[1], 'base64').length : NaN;
-rmSync(scratch, { recursive: true, force: true });
-
-console.log(`largest song (${songBytes} bytes), median of ${rounds} rounds:`);
-console.log(`  convert and show in the page (page's own clock): ${median(reported)} ms`);
-console.log(`  convert and show in the page (from setInputFiles to done): ${median(outside).toFixed(0)} ms`);
-console.log(`  the first file of a browser just started (page's own clock): ${median(firstOfBrowser)} ms`);
-console.log(`  native vor2vop, whole run: ${median(native).toFixed(1)} ms`);
-console.log(`  page start-up (load to module ready): ${median(startup).toFixed(0)} ms`);
-console.log(`module: ${wasmBytes} bytes of WebAssembly, embedded in vor2vop.js`);
+console.log(`module: ${embedded ? Buffer.from(embedded[1], 'base64').length : NaN} bytes of WebAssembly, embedded in vor2vop.js`);
 for (const file of readdirSync(pageFolder).sort()) {
   console.log(`  ${file}: ${statSync(path.join(pageFolder, file)).size} bytes`);
 }
