@@ -459,7 +459,6 @@ function showSong(inspection) {
     .join(' ');
   show('orders-part', inspection.orders.length > 0);
   showGlance(inspection, read >= 4);
-  showInstruments(inspection, read >= 4);
 }
 
 // The grid of vopdump's pattern view, as the program prints it: its column
@@ -506,8 +505,13 @@ function showPattern(n, given) {
   show('pattern-grid', box.childElementCount > 0);
 }
 
+// The inspection in two steps: first what the first screen shows (the
+// check, the song's facts, the first samples, the order list), then, once
+// that has been painted, the rest below it (the instruments, the block map,
+// a pattern), hidden until then.
 function showInspection(bytes, name) {
   const inspection = converter.inspect(bytes, name);
+  for (const id of ['instruments-part', 'map-part', 'pattern-part', 'summary-part']) show(id, false);
   const errors = inspection.problems.filter((p) => !p.warning).length;
   const verdict = $('check-verdict');
   verdict.className = 'verdict';
@@ -526,9 +530,15 @@ function showInspection(bytes, name) {
   problems.replaceChildren(...inspection.problems.map((p) => element('li', p.warning ? 'warning' : 'error', p.line)));
   show('problems', inspection.problems.length > 0);
   showSong(inspection);
-
-  const wellFormed = errors === 0;
+  show('inspect', true);
   inspected = { bytes, name };
+  return inspection;
+}
+
+function showInspectionRest(inspection) {
+  const { bytes } = inspected;
+  const wellFormed = !inspection.problems.some((p) => !p.warning);
+  showInstruments(inspection, partsRead.indexOf(inspection.read) >= 4);
   const choice = $('pattern-choice');
   const options = [];
   if (wellFormed) {
@@ -545,17 +555,18 @@ function showInspection(bytes, name) {
   $('summary').textContent = '';
   $('summary-part').open = false;
   show('summary-part', wellFormed);
-  show('inspect', true);
-  return inspection;
 }
 
 let showing = 0; // counts the entries shown, so that a later one ends the work of an earlier
 
-// Shows an entry in two steps: its verdict, sizes, download and warnings,
-// painted before anything else is built; then, in the next frame, its
-// inspection below them. Resolves to false when another entry came first.
-async function showEntry(entry) {
+// Shows an entry in steps, each painted before the next is built: its
+// verdict, sizes, download and warnings; then the rest of the first screen,
+// after which firstScreen() is called; then everything below it, after which
+// body[data-views=all] is set. Resolves to false when another entry came
+// first.
+async function showEntry(entry, firstScreen) {
   const turn = ++showing;
+  delete document.body.dataset.views;
   showResult(entry);
   showSizes(entry);
   show('inspect', false);
@@ -568,7 +579,17 @@ async function showEntry(entry) {
   if (turn !== showing) return false;
   timing.painted = performance.now();
   const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
-  if (vop) showInspection(vop, entry.vop ? entry.outputName : entry.name);
+  const inspection = vop ? showInspection(vop, entry.vop ? entry.outputName : entry.name) : null;
+  await nextPaint();
+  if (turn !== showing) return false;
+  timing.done = performance.now();
+  firstScreen();
+  if (inspection) showInspectionRest(inspection);
+  await nextPaint();
+  if (turn !== showing) return false;
+  timing.all = performance.now();
+  document.body.dataset.views = 'all';
+  showTimings();
   return true;
 }
 
@@ -641,20 +662,10 @@ function showTimings() {
   const since = (t) => `${Math.round(t - timing.started)} ms`;
   $('timings-text').textContent = `From the files chosen: read in ${since(timing.read)}, converted and the ` +
     `verdict built in ${since(timing.verdict)}, the verdict painted by ${since(timing.painted)}, the first ` +
-    `screen painted by ${since(timing.done)}.`;
+    `screen by ${since(timing.done)}, everything by ${since(timing.all)}.`;
   show('timings', true);
 }
 
-// The page's state says "done" once the first screen of a result has been
-// painted; the status line, read out by screen readers, says what became of
-// the files.
-async function finish(turn, outcome) {
-  await nextPaint();
-  if (turn !== showing) return;
-  timing.done = performance.now();
-  setState('done', outcome);
-  showTimings();
-}
 
 async function handle(files) {
   if (!converter || files.length === 0) return;
@@ -672,9 +683,10 @@ async function handle(files) {
     const taken = new Set();
     entries = files.map((f, k) => processFile(f.name, new Uint8Array(contents[k]), taken));
     showList();
-    if (!(await showEntry(entries[0]))) return;
+    // The state says "done" once the first screen has been painted; the
+    // status line, read out by screen readers, says what became of the files.
     const outcome = files.length === 1 ? `${label}: ${entries[0].outcome}.` : $('files-summary').textContent;
-    await finish(showing, outcome);
+    await showEntry(entries[0], () => setState('done', outcome));
   } catch (error) {
     setState('failed', `${label}: something went wrong in the page: ${error}`);
   }
@@ -686,7 +698,7 @@ async function showChosen(entry) {
   setState('busy', `Showing ${entry.name}…`);
   try {
     timing.started = timing.read = performance.now();
-    if (await showEntry(entry)) await finish(showing, `${entry.name}: ${entry.outcome}.`);
+    await showEntry(entry, () => setState('done', `${entry.name}: ${entry.outcome}.`));
   } catch (error) {
     setState('failed', `${entry.name}: something went wrong in the page: ${error}`);
   }

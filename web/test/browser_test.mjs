@@ -247,7 +247,7 @@ const fmt = (n) => new Intl.NumberFormat('en').format(n);
 // Run in the page before its scripts, for the order in which a result is
 // painted: a count of the frames rendered, and since the files were last
 // given, the frame in which the verdict was written, the first waveform
-// drawn, the inspection last changed and done set; and the elements whose
+// drawn, the inspection last changed before done, and done set; and the elements whose
 // paint the browser reported (elementtiming), as "identifier id".
 function probe() {
   const seen = { frame: 0, timed: [] };
@@ -275,7 +275,7 @@ function probe() {
       if (target.closest(verdicts) || [...r.addedNodes].some((n) => n.nodeType === 1 && n.matches(verdicts))) {
         seen.verdict ??= seen.frame;
       }
-      if (target.closest('#inspect')) {
+      if (target.closest('#inspect') && seen.done === null) {
         seen.inspected = seen.frame;
         if ([...r.addedNodes].some(hasWave)) seen.wave ??= seen.frame;
       }
@@ -284,14 +284,14 @@ function probe() {
 }
 
 // The marks of a result just shown: the verdict painted in a frame before
-// the first waveform was drawn, done set in a frame after the inspection's
-// last change, and marked (elementtiming="verdict") the one element shown,
+// the first waveform was drawn, done set in a frame after the last change of
+// the inspection's first screen, and marked (elementtiming="verdict") the one element shown,
 // whose paint the browser then reports.
 async function checkPaintOrder(page, label, verdictId) {
   const seen = await page.evaluate(() => window.seen);
   check(`${label}: the verdict is painted before any waveform is drawn`,
     seen.verdict !== null && seen.wave !== null && seen.wave > seen.verdict, true);
-  check(`${label}: done is set once the frame after the inspection's last change has come`,
+  check(`${label}: done is set once the frame after the first screen's last change has come`,
     seen.done !== null && seen.done > seen.inspected, true);
   check(`${label}: the one element marked as the verdict is #${verdictId}`, await page.$$eval('[elementtiming]',
     (all) => all.filter((e) => e.checkVisibility()).map((e) => `${e.getAttribute('elementtiming')} ${e.id}`)),
@@ -312,8 +312,9 @@ async function checkGridLegend(page, label) {
     ['row', 'note', 'instrument', 'volume', 'command and its value'].map((name) => [name, true]));
 }
 
+// Done, and every view below the first screen built and painted.
 async function waitUntilDone(page, label) {
-  await page.waitForSelector('body[data-state="done"], body[data-state="failed"]', { timeout: step });
+  await page.waitForSelector('body[data-state="done"][data-views="all"], body[data-state="failed"]', { timeout: step });
   check(`${label}: the page finished without a failure`, await page.$eval('body', (b) => b.dataset.state), 'done');
 }
 

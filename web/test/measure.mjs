@@ -2,11 +2,12 @@
 // chosen files and paints one line (floor/index.html). Both are loaded
 // afresh for each run and take turns in one headless Chromium, on the same
 // files: the largest convertible song, its VOP file, and ten files at once.
-// Each page marks the line it paints first (elementtiming="verdict") and sets
-// body[data-state=done] once its first screen has been painted; from the
-// file chosen, the measurement takes the time to the verdict painted and to
-// done, and from a trace the longest task of the page's main thread between
-// them. Then the same for the largest song as the first file of a browser
+// Each page marks the line it paints first (elementtiming="verdict"), sets
+// body[data-state=done] once its first screen has been painted and
+// body[data-views=all] once everything it shows has been; from the file
+// chosen, the measurement takes the time to the verdict painted, to done and
+// to all, and from a trace the longest task of the page's main thread from
+// the choice to all. Then the same for the largest song as the first file of a browser
 // just started. It reports medians and their ratios, page to floor.
 //   node measure.mjs [NATIVE_BUILD [PAGE_FOLDER [ROUNDS [BROWSERS]]]]
 // NATIVE_BUILD needs vor2vop, tools/make_largest_song and the example song.
@@ -51,11 +52,12 @@ const cases = [
 // chosen, the verdict's paint as the browser reports it, and done; marks of
 // the first and last for the trace.
 const probe = () => {
-  const m = { start: null, verdict: null, done: null };
+  const m = { start: null, verdict: null, done: null, all: null };
   window.measured = m;
   m.finished = new Promise((resolve) => {
     const settle = () => {
-      if (m.verdict !== null && m.done !== null) resolve({ verdict: m.verdict - m.start, done: m.done - m.start });
+      if (m.verdict === null || m.all === null) return;
+      resolve({ verdict: m.verdict - m.start, done: m.done - m.start, all: m.all - m.start });
     };
     addEventListener('change', (event) => {
       if (event.target.type !== 'file' || m.start !== null) return;
@@ -69,20 +71,24 @@ const probe = () => {
       settle();
     }).observe({ type: 'element', buffered: true });
     addEventListener('DOMContentLoaded', () => new MutationObserver(() => {
-      if (document.body.dataset.state !== 'done' || m.done !== null || m.start === null) return;
-      m.done = performance.now();
-      performance.mark('measured-done');
+      if (m.start === null) return;
+      const now = performance.now();
+      if (document.body.dataset.state === 'done' && m.done === null) m.done = now;
+      if (document.body.dataset.views === 'all' && m.all === null) {
+        m.all = now;
+        performance.mark('measured-all');
+      }
       settle();
-    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] }));
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-state', 'data-views'] }));
   });
 };
 
 // The longest task of the main thread that ran the marks, from the start
-// mark's task to the done mark, in ms.
+// mark's task to the mark of all painted, in ms.
 function longestTask(trace) {
   const events = JSON.parse(trace.toString('utf8')).traceEvents ?? [];
   const mark = (name) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing'));
-  const [start, done] = [mark('measured-start'), mark('measured-done')];
+  const [start, done] = [mark('measured-start'), mark('measured-all')];
   if (!start || !done) return NaN;
   let longest = 0;
   for (const e of events) {
@@ -102,6 +108,7 @@ async function run(browser, page, url, files, traced) {
   const times = await page.evaluate(() => window.measured.finished);
   const task = traced ? longestTask(await browser.stopTracing()) : NaN;
   if (await page.$eval('body', (b) => b.dataset.state) !== 'done') throw new Error(`${url} did not finish`);
+  if (times.done === null) throw new Error(`${url} set no done`);
   return { ...times, task };
 }
 
@@ -161,7 +168,7 @@ console.log(`medians: ${rounds} fresh loads of each page in one tab (the longest
 for (const [label, sides] of Object.entries(results)) {
   console.log(`${label}:`);
   for (const [what, key] of [['verdict painted', 'verdict'], ['first screen painted (done)', 'done'],
-    ['longest main-thread task', 'task']]) {
+    ['everything painted (all)', 'all'], ['longest main-thread task', 'task']]) {
     const [page, floor] = [median(sides.page.map((r) => r[key])), median(sides.floor.map((r) => r[key]))];
     if (Number.isNaN(page)) continue;
     console.log(`  ${what}: ${ms(page)} / ${ms(floor)} = ${(page / floor).toFixed(2)}x`);
