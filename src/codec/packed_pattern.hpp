@@ -1,5 +1,5 @@
 // The packed pattern codec: a grid of cells into the packed form that the
-// song keeps and the VOP file stores (see format/vop_format.hpp), and back. A
+// song keeps and the VOP file stores (codec/packed_format.hpp), and back. A
 // record stores the groups of a cell that differ from the empty cell.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "vop/vop_format.hpp"
+#include "codec/packed_format.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/little_endian.hpp"
+#include "codec/packed_format.hpp"
 #include "vop/vop_format.hpp"
 #include "vor/vor_format.hpp"
 

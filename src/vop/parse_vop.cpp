@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/little_endian.hpp"
+#include "codec/packed_format.hpp"
 #include "song/instrument_record.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/file_block.hpp"
