@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "song/instrument_record.hpp"
 #include "vop/check_vop.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/parse_vop.hpp"
 #include "vop/vop_format.hpp"
 #include "vor2vop/song.hpp"

@@ -1,12 +1,8 @@
-// The instrument record: its 80-byte on-disk form (little-endian), its types
-// and the record of a slot without a sample.
+// The instrument record's types and the record of a slot without a sample.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
 
-#include "vop/vop_format.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -24,8 +20,5 @@ inline constexpr instrument_record empty_instrument_record() {
     empty.c_speed = empty_record_speed;
     return empty;
 }
-
-std::array<std::uint8_t, instrument_record_bytes> encode_record(const instrument_record& record);
-instrument_record decode_record(std::span<const std::uint8_t, instrument_record_bytes> bytes);
 
 }  // namespace vor2vop

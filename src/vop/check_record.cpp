@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "song/instrument_record.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/vop_format.hpp"
 #include "vor/vor_format.hpp"
 

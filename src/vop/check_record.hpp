@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "song/instrument_record.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/problem_list.hpp"
 
 namespace vor2vop {

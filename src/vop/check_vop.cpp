@@ -7,11 +7,11 @@
 
 #include "base/little_endian.hpp"
 #include "inspect/text_columns.hpp"
-#include "song/instrument_record.hpp"
 #include "vop/check_pattern_block.hpp"
 #include "vop/check_record.hpp"
 #include "vop/file_block.hpp"
 #include "vop/file_kind.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/parse_vop.hpp"
 #include "vop/problem_list.hpp"
 #include "vop/song_counts.hpp"

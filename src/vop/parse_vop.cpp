@@ -6,9 +6,9 @@
 
 #include "base/little_endian.hpp"
 #include "codec/packed_format.hpp"
-#include "song/instrument_record.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/file_block.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/vop_format.hpp"
 
 namespace vor2vop {

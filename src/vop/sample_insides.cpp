@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "song/instrument_record.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/song_counts.hpp"
 #include "vop/vop_format.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/little_endian.hpp"
-#include "song/instrument_record.hpp"
+#include "vop/instrument_records.hpp"
 
 namespace vor2vop {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "song/instrument_record.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
+#include "vop/instrument_records.hpp"
 #include "vop/vop_layout.hpp"
 #include "vop/vop_ranges.hpp"
 

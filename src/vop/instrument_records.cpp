@@ -1,4 +1,4 @@
-#include "song/instrument_record.hpp"
+#include "vop/instrument_records.hpp"
 
 #include <algorithm>
 
