@@ -5,8 +5,8 @@
 
 #include "base/little_endian.hpp"
 #include "codec/packed_format.hpp"
+#include "song/vor_limits.hpp"
 #include "vop/vop_format.hpp"
-#include "vor/vor_format.hpp"
 
 namespace vor2vop {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "song/vor_limits.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/vop_format.hpp"
-#include "vor/vor_format.hpp"
 
 namespace vor2vop {
 

@@ -7,6 +7,7 @@
 
 #include "base/little_endian.hpp"
 #include "inspect/text_columns.hpp"
+#include "song/vor_limits.hpp"
 #include "vop/check_pattern_block.hpp"
 #include "vop/check_record.hpp"
 #include "vop/file_block.hpp"
@@ -16,13 +17,12 @@
 #include "vop/problem_list.hpp"
 #include "vop/song_counts.hpp"
 #include "vop/vop_format.hpp"
-#include "vor/vor_format.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-constexpr std::size_t vor_largest_order_count = vor_order_list_bytes + closing_order_entries;
+constexpr std::size_t vor_largest_order_count = vor_order_entries + closing_order_entries;
 
 std::string byte_range(std::size_t begin, std::size_t end) {
     return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "song/vor_limits.hpp"
 #include "vor2vop/convert.hpp"
 #include "vor2vop/paragraph.hpp"
 #include "vor2vop/song.hpp"
@@ -26,9 +27,9 @@ inline constexpr std::uint8_t vor_type = 2;     // the only type byte read
 inline constexpr std::uint8_t vor_version = 2;  // the only version byte read
 // The other header bytes (28, 31, 34 to 47) are never read; written as zero.
 
-// The instrument table: one entry per instrument, right behind the header.
+// The instrument table: one entry per instrument (vor_instrument_count),
+// right behind the header.
 inline constexpr std::size_t vor_instrument_table_at = vor_header_bytes;
-inline constexpr std::size_t vor_instrument_count = 31;
 inline constexpr std::size_t vor_instrument_entry_bytes = 32;
 
 inline constexpr std::size_t vor_entry_name_at = 0;  // 13 bytes
@@ -38,9 +39,9 @@ inline constexpr std::size_t vor_entry_length_at = 16;      // u16
 inline constexpr std::size_t vor_entry_loop_start_at = 18;  // u16
 inline constexpr std::size_t vor_entry_loop_end_at = 20;    // u16
 inline constexpr std::size_t vor_entry_volume_at = 22;
-inline constexpr std::size_t vor_entry_speed_at = 24;       // u16
-inline constexpr std::uint16_t vor_no_loop = 0xFFFF;        // as the loop end
-inline constexpr std::uint32_t vor_largest_field = 0xFFFF;  // the entry's numbers have 16 bits
+inline constexpr std::size_t vor_entry_speed_at = 24;  // u16
+// The entry's numbers have 16 bits; a loop end of vor_no_loop means none
+// (song/vor_limits.hpp).
 // Bytes 23 and 26 to 31 are never read, nor is any byte of an entry whose
 // length or data paragraph is 0: an empty entry is written as 32 zeros.
 
@@ -50,33 +51,28 @@ inline constexpr std::uint32_t vor_paragraph_limit = 0x10000;
 // The order list: one pattern number a byte.
 inline constexpr std::size_t vor_order_list_at =
     vor_instrument_table_at + vor_instrument_count * vor_instrument_entry_bytes;
-inline constexpr std::size_t vor_order_list_bytes = 128;
-inline constexpr std::uint8_t vor_no_order = 99;
+inline constexpr std::size_t vor_order_list_bytes = vor_order_entries;  // vor_no_order for none
 
-// The patterns: 64 rows of 4 channels, a 4-byte cell each, row after row.
+// The patterns: 64 rows of vor_channels channels, a 4-byte cell each, row
+// after row.
 inline constexpr std::size_t vor_patterns_at = vor_order_list_at + vor_order_list_bytes;
 inline constexpr std::size_t vor_rows = 64;
-inline constexpr std::size_t vor_channels = 4;
 inline constexpr std::size_t vor_cell_bytes = 4;
 static_assert(vor_pattern_bytes == vor_rows * vor_channels * vor_cell_bytes);  // public: vor2vop/convert.hpp
 
 // The cell: b0 the note; b1 bits 7-3 the instrument and bits 2-0 volume bits
 // 2-0; b2 bits 7-4 volume bits 6-3 and bits 3-0 the command; b3 the info.
 // So instrument = b1 >> 3, volume = (b1 & 0x07) | ((b2 >> 1) & 0xF8) and
-// command = b2 & 0x0F; the mask 0xF8 keeps bit 7 too, which a byte past the
-// end of the file (all bits set) fills.
+// command = b2 & 0x0F; the mask 0xF8 (vor_volume_high_mask) keeps bit 7
+// too, which a byte past the end of the file (all bits set) fills.
 inline constexpr int vor_instrument_shift = 3;
 inline constexpr int vor_volume_low_mask = 0x07;
 inline constexpr int vor_volume_high_shift = 1;
-inline constexpr int vor_volume_high_mask = 0xF8;
 inline constexpr int vor_command_mask = 0x0F;
 inline constexpr int vor_volume_high_bits = 0xF0;    // where b2 holds volume bits 6-3
-inline constexpr std::uint8_t vor_no_note = 254;     // read like the song's 255
 inline constexpr std::uint8_t vor_empty_note = 255;  // no note, as written
-inline constexpr std::uint8_t vor_no_volume = 65;
-inline constexpr std::uint8_t vor_largest_instrument = 31;
-inline constexpr std::uint8_t vor_largest_command = 15;
-inline constexpr std::uint8_t vor_largest_volume = 127;
+// The values a cell gives (notes, volumes, instruments, commands):
+// song/vor_limits.hpp.
 
 // The four bytes of a cell whose fields are within the limits above (the
 // volume 0 to 127, vor_no_volume for none).
