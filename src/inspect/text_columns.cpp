@@ -2,16 +2,6 @@
 
 namespace vor2vop {
 
-std::string hex(unsigned value, std::size_t digits) {
-    std::string text;
-    do {
-        text.insert(text.begin(), hex_digits[value & 15]);
-        value >>= 4;
-    } while (value != 0);
-    if (text.size() < digits) text.insert(0, digits - text.size(), '0');
-    return text;
-}
-
 std::string shown_name(std::span<const std::uint8_t> field) {
     std::string text;
     for (const std::uint8_t b : field) {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/byte_text.hpp"
 #include "base/little_endian.hpp"
-#include "inspect/text_columns.hpp"
 #include "song/vor_limits.hpp"
 #include "vop/check_pattern_block.hpp"
 #include "vop/check_record.hpp"
