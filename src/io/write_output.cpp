@@ -23,8 +23,12 @@ void complain_about(const output_file& file, const std::string& path, message_si
 
 }  // namespace
 
-bool write_output(const std::string& path, std::span<const std::span<const std::uint8_t>> ranges,
-                  existing_output existing, message_sink& out) {
+void append_ranges(std::vector<std::uint8_t>& bytes, std::span<const byte_range> ranges) {
+    for (const byte_range range : ranges) bytes.insert(bytes.end(), range.begin(), range.end());
+}
+
+bool write_output(const std::string& path, std::span<const byte_range> ranges, existing_output existing,
+                  message_sink& out) {
     output_file file;
     if (!file.create(path, existing)) {
         complain_about(file, path, out);

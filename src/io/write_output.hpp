@@ -1,11 +1,13 @@
 // Writing a file's ranges to its final name through an output file, and
-// saying what went wrong: the one way both writers put a file in place.
+// saying what went wrong: the one way both writers put a file in place; or
+// the same ranges appended in memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/output_file.hpp"
 #include "io/source_file.hpp"
@@ -17,12 +19,22 @@ namespace vor2vop {
 // ask for replacing it.
 inline constexpr const char* output_exists_text = "already exists; use --force to replace it";
 
+// What the writers of both formats return.
+inline constexpr int save_ok = 0;
+inline constexpr int save_failed = 1;
+
+// One stretch of a file's bytes, in the order they are written.
+using byte_range = std::span<const std::uint8_t>;
+
 // Writes the ranges one after another to path, whole or not at all. False
 // after a diagnostic on out.complain naming path (and a second naming a
 // temporary that could not be removed); an existing file at path is then
 // untouched.
-[[nodiscard]] bool write_output(const std::string& path, std::span<const std::span<const std::uint8_t>> ranges,
-                                existing_output existing, message_sink& out);
+[[nodiscard]] bool write_output(const std::string& path, std::span<const byte_range> ranges, existing_output existing,
+                                message_sink& out);
+
+// The file's bytes in memory: every range appended to bytes.
+void append_ranges(std::vector<std::uint8_t>& bytes, std::span<const byte_range> ranges);
 
 // length bytes of the source from byte from on, for byte to of the output.
 struct copied_stretch {

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "io/write_output.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
-inline constexpr int save_ok = 0;
-inline constexpr int save_failed = 1;
-
 // Writes s to path, front to back in one pass. The file appears whole or not
-// at all: on any failure the result is save_failed, a diagnostic goes to
+// at all: on any failure the result is save_failed (io/write_output.hpp), a diagnostic goes to
 // out.complain, and an existing file at path is untouched. A song the format
 // can't hold is refused before any file is created. Prints nothing on
 // standard output.

@@ -72,8 +72,4 @@ void vop_ranges::add(byte_range range) {
     if (!range.empty()) ranges_[count_++] = range;
 }
 
-void append_ranges(std::vector<std::uint8_t>& bytes, std::span<const byte_range> ranges) {
-    for (const byte_range range : ranges) bytes.insert(bytes.end(), range.begin(), range.end());
-}
-
 }  // namespace vor2vop

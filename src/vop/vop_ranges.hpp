@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "io/write_output.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/vop_layout.hpp"
 #include "vor2vop/song.hpp"
@@ -28,8 +29,6 @@ static_assert(vop_max_front_bytes == 9632);
 
 // The front, then each block with the filler before the next one.
 inline constexpr std::size_t vop_max_ranges = 1 + 2 * (pattern_capacity + instrument_capacity);
-
-using byte_range = std::span<const std::uint8_t>;
 
 class vop_ranges {
 public:
@@ -50,8 +49,5 @@ private:
     std::array<byte_range, vop_max_ranges> ranges_{};
     std::size_t count_ = 0;
 };
-
-// The file's bytes in memory: every range appended to bytes.
-void append_ranges(std::vector<std::uint8_t>& bytes, std::span<const byte_range> ranges);
 
 }  // namespace vor2vop

@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "io/write_output.hpp"
-#include "vop/save_song.hpp"
-#include "vop/vop_ranges.hpp"
 
 namespace vor2vop {
 

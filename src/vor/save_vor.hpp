@@ -20,7 +20,7 @@ namespace vor2vop {
 // path, whole or not at all. Samples that can't all be placed are refused
 // before any file is created, with a diagnostic naming path; so is an
 // existing file at path when existing says to refuse it. Returns save_ok or
-// save_failed (save_song.hpp).
+// save_failed (io/write_output.hpp).
 [[nodiscard]] int save_vor(const vor_samples& samples, vor_content& content, const std::string& path,
                            existing_output existing, message_sink& out);
 
