@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "vop/check_vop.hpp"
+#include "vor2vop/vopfile.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/parse_vop.hpp"
 #include "vop/vop_format.hpp"

@@ -8,7 +8,7 @@
 
 #include "codec/packed_pattern.hpp"
 #include "fuzz_support.hpp"
-#include "vop/check_vop.hpp"
+#include "vor2vop/vopfile.hpp"
 #include "vop/parse_vop.hpp"
 #include "vor2vop/song.hpp"
 

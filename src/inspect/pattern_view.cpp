@@ -6,7 +6,6 @@
 #include "codec/packed_pattern.hpp"
 #include "inspect/note_name.hpp"
 #include "inspect/text_columns.hpp"
-#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
@@ -63,10 +62,6 @@ std::string pattern_view(const song& s, std::size_t j) {
         text += '\n';
     }
     return text;
-}
-
-std::string vop_pattern_view(const song& s, std::size_t j) {
-    return j < pattern_capacity ? pattern_view(s, j) : std::string();
 }
 
 }  // namespace vor2vop

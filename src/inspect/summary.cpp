@@ -27,7 +27,7 @@ std::string order_list(const vop_header& h, const song& s) {
 std::string instrument_row(std::size_t slot, const instrument_record& r) {
     std::string text = pad_left(std::to_string(slot + 1), 4) + "  ";
     if (r.type != record_type_sample) return text + "(no sample)\n";
-    text += pad_right(shown_name(r.sample_name), 13) + ' ';
+    text += pad_right(name_text(r.sample_name), 13) + ' ';
     text += pad_left(std::to_string(r.length), 6) + "  ";
     if (r.flags == 0) {
         text += pad_right("no loop", 20);
@@ -43,8 +43,8 @@ std::string instrument_row(std::size_t slot, const instrument_record& r) {
 
 std::string summary(const std::string& name, std::size_t file_bytes, const vop_header& h, const song& s) {
     std::string text = name + ": well formed, " + std::to_string(file_bytes) + " bytes\n";
-    text += line("song name", shown_name(s.header.song_name));
-    text += line("tracker name", shown_name(s.header.tracker_name));
+    text += line("song name", name_text(s.header.song_name));
+    text += line("tracker name", name_text(s.header.tracker_name));
     text += line("tempo", std::to_string(s.tempo));
     text += line("patterns", std::to_string(h.pattern_count));
     text += line("instruments", std::to_string(h.instrument_count));

@@ -2,7 +2,7 @@
 
 namespace vor2vop {
 
-std::string shown_name(std::span<const std::uint8_t> field) {
+std::string name_text(std::span<const std::uint8_t> field) {
     std::string text;
     for (const std::uint8_t b : field) {
         if (b == 0) break;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/byte_text.hpp"
-#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
@@ -20,6 +19,8 @@ inline std::string pad_right(std::string text, std::size_t width) {
     return text;
 }
 
-// shown_name, the name fields as text: vor2vop/vopfile.hpp.
+// A name field (song, tracker or sample name) as vopdump shows it: the bytes
+// before the first zero, '?' for any byte outside printable ASCII.
+std::string name_text(std::span<const std::uint8_t> field);
 
 }  // namespace vor2vop

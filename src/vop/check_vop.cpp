@@ -44,8 +44,9 @@ std::string shown_signature(header_bytes header) {
 // checks every pointer against that place once the whole map is known.
 class layout_check {
 public:
-    layout_check(std::span<const std::uint8_t> file, problem_list& problems, std::vector<vop_block>& map)
-        : file_(file), problems_(problems), map_(map) {}
+    layout_check(std::span<const std::uint8_t> file, bool vor_lookalike, problem_list& problems,
+                 std::vector<vop_block>& map)
+        : file_(file), vor_lookalike_(vor_lookalike), problems_(problems), map_(map) {}
 
     void run();
     void judge_pointers() const;
@@ -87,6 +88,7 @@ private:
     void check_nothing_follows();
 
     std::span<const std::uint8_t> file_;
+    bool vor_lookalike_;
     problem_list& problems_;
     std::vector<vop_block>& map_;
     std::vector<placed_block> blocks_;
@@ -145,7 +147,7 @@ bool layout_check::is_vop_file() {
     if (looks_like_vop(file_)) return true;
     std::string what =
         "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
-    if (looks_like_vor(file_)) what += "; it looks like a VOR song";
+    if (vor_lookalike_) what += "; it looks like a VOR song";
     problems_.error(0, what);
     return false;
 }
@@ -395,10 +397,10 @@ void layout_check::judge_pointers() const {
 
 }  // namespace
 
-vop_map map_vop(std::span<const std::uint8_t> file) {
+vop_map strict_check(std::span<const std::uint8_t> file, bool vor_lookalike) {
     problem_list problems;
     vop_map map;
-    layout_check check(file, problems, map.blocks);
+    layout_check check(file, vor_lookalike, problems, map.blocks);
     check.run();
     check.judge_pointers();
     std::stable_sort(problems.items.begin(), problems.items.end(),
@@ -415,9 +417,7 @@ vop_map map_vop(std::span<const std::uint8_t> file) {
     return map;
 }
 
-std::vector<vop_problem> check_vop(std::span<const std::uint8_t> file) { return map_vop(file).problems; }
-
-bool has_errors(const std::vector<vop_problem>& problems) {
+bool any_error(std::span<const vop_problem> problems) {
     return std::any_of(problems.begin(), problems.end(), [](const vop_problem& p) { return !p.warning; });
 }
 

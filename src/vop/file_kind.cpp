@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "base/little_endian.hpp"
-#include "vor/vor_format.hpp"
-#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 
@@ -28,16 +26,6 @@ bool looks_like_vop(std::span<const std::uint8_t> file) {
     if (file.size() < vop_header_bytes) return false;
     const vop_header_span header = file.first<vop_header_bytes>();
     return has_vop_signature(header) || has_vop_fixed_values(header);
-}
-
-bool looks_like_vor(std::span<const std::uint8_t> file) {
-    return file.size() > vor_version_at && file[vor_type_at] == vor_type && file[vor_version_at] == vor_version;
-}
-
-file_kind classify_file(std::span<const std::uint8_t> file) {
-    if (looks_like_vor(file)) return file_kind::vor_song;
-    if (looks_like_vop(file)) return file_kind::vop_file;
-    return file_kind::unknown;
 }
 
 }  // namespace vor2vop

@@ -1,5 +1,5 @@
-// What a file's first bytes say it is: the tests that classify_file and the
-// check share.
+// Whether a file's first bytes say it is a VOP file: the tests that the
+// check and the classification of files share.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,5 @@ bool has_vop_fixed_values(vop_header_span header);
 
 // The signature, or failing that every fixed value of a VOP header.
 bool looks_like_vop(std::span<const std::uint8_t> file);
-
-// The type and version bytes the converter reads.
-bool looks_like_vor(std::span<const std::uint8_t> file);
 
 }  // namespace vor2vop

@@ -9,7 +9,7 @@
 
 #include "vop/song_counts.hpp"
 #include "vor2vop/song.hpp"
-#include "vor2vop/vopfile.hpp"
+#include "vor2vop/vopfile_types.hpp"
 
 namespace vor2vop {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "io/source_file.hpp"
-#include "vor2vop/convert.hpp"
+#include "vor2vop/conversion_result.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
 
 // Reads the file at path into s, which must be in its initial state with its
-// scratch buffer allocated, and returns one of the load_ codes (convert.hpp).
+// scratch buffer allocated, and returns one of the load_ codes (vor2vop/conversion_result.hpp).
 // Standard output gets only the out-of-memory texts; problems and warnings go
 // to out.complain with path as the subject.
 [[nodiscard]] int load_song(song& s, const std::string& path, message_sink& out);

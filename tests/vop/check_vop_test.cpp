@@ -14,6 +14,7 @@
 #include "vop/save_song.hpp"
 #include "vop/vop_format.hpp"
 #include "vop_fixtures.hpp"
+#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop {
 namespace {
