@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "vor2vop/vopfile.hpp"
+#include "vop/header_view.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/parse_vop.hpp"
-#include "vop/vop_format.hpp"
 #include "vor2vop/song.hpp"
+#include "vor2vop/vopfile.hpp"
 
 namespace vor2vop::fuzzing {
 
@@ -36,7 +36,7 @@ void check_well_formed(std::span<const std::uint8_t> file) {
 // data_para, so comparing the records (data_para included, worked out by the
 // model) and the samples shows the bytes lie where the records point.
 void check_contents(const expected_song& e, std::span<const std::uint8_t> file, const song& s) {
-    const vop_header h = decode_header(file.first<vop_header_bytes>());
+    const vop_header h = header_view::of(file)->fields();
     FUZZ_CHECK(std::equal(s.header.song_name.begin(), s.header.song_name.end(), e.names.begin()) &&
                    std::equal(s.header.tracker_name.begin(), s.header.tracker_name.end(),
                               e.names.begin() + s.header.song_name.size()),

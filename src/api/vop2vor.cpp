@@ -15,6 +15,7 @@
 #include "io/whole_file.hpp"
 #include "io/write_output.hpp"
 #include "vop/parse_vop.hpp"
+#include "vop/sample_range.hpp"
 #include "vop/save_song.hpp"
 #include "vop/vop_format.hpp"
 #include "vor/load_song.hpp"
@@ -82,14 +83,15 @@ std::unique_ptr<vor_song> read_back(std::unique_ptr<vor_song> back, std::span<co
     for (std::size_t slot = 0; slot < vor_instrument_count; ++slot) {
         const instrument_record& r = back->the_song->instruments[slot];
         if (r.type != 1) continue;
-        const std::size_t at = byte_of(r.data_para);
-        if (at > file.size() || r.length > file.size() - at) {
+        const sample_range range(r);
+        const std::optional<std::span<const std::uint8_t>> sample = range.in(file);
+        if (!sample) {
             sink.complain(name,
                           "the sample of instrument " + std::to_string(slot + 1) + " runs past the end of the file");
             return nullptr;
         }
-        back->samples[slot] = file.subspan(at, r.length);
-        back->sample_at[slot] = at;
+        back->samples[slot] = *sample;
+        back->sample_at[slot] = range.begin();
     }
     return back;
 }

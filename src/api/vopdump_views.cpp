@@ -10,7 +10,7 @@
 #include "inspect/summary.hpp"
 #include "inspect/vopdump_status.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "vop/vop_format.hpp"
+#include "vop/header_view.hpp"
 #include "vor/load_song.hpp"
 #include "vor2vop/vopfile.hpp"
 
@@ -40,7 +40,7 @@ std::optional<checked_file> read_checked(std::span<const std::uint8_t> file, std
         out.complain(name, reading.problem);
         return std::nullopt;
     }
-    return checked_file{decode_header(file.first<vop_header_bytes>()), std::move(reading.the_song)};
+    return checked_file{header_view::of(file)->fields(), std::move(reading.the_song)};
 }
 
 int show_patterns(const checked_file& file, std::string_view name, std::optional<unsigned> only, message_sink& out) {

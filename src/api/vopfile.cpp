@@ -8,8 +8,8 @@
 #include "inspect/text_columns.hpp"
 #include "vop/check_vop.hpp"
 #include "vop/file_kind.hpp"
+#include "vop/header_view.hpp"
 #include "vop/parse_vop.hpp"
-#include "vop/vop_format.hpp"
 #include "vor/file_kind.hpp"
 
 namespace vor2vop {
@@ -44,7 +44,7 @@ vop_partial_reading read_vop_partly(std::span<const std::uint8_t> file) {
     reading.the_song = std::make_unique<song>();
     static_cast<void>(parse_vop(file, *reading.the_song, reading.problem, sample_copies::made, &reading.read));
     if (reading.read != vop_part::nothing) {
-        const vop_header h = decode_header(file.first<vop_header_bytes>());
+        const vop_header h = header_view::of(file)->fields();
         reading.pattern_count = h.pattern_count;
         reading.instrument_count = h.instrument_count;
         reading.order_count = h.order_count;

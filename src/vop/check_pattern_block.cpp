@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "base/little_endian.hpp"
 #include "codec/packed_format.hpp"
 #include "song/vor_limits.hpp"
 #include "vop/vop_format.hpp"
@@ -200,15 +199,17 @@ void judge_length(const file_block& block, const std::string& name, const record
 
 }  // namespace
 
-pattern_walk check_pattern_block(const file_block& block, std::size_t j, problem_list& problems) {
+pattern_walk check_pattern_block(const pattern_block& pattern, std::size_t j, problem_list& problems) {
     pattern_walk walk;
     const std::string name = "pattern " + std::to_string(j);
-    if (block.bytes.size() < packed_length_bytes) {
+    const file_block& block = pattern.room();
+    const std::optional<std::uint16_t> stated = pattern.stated_length();
+    if (!stated) {
         problems.error(block.end(),
                        "the file ends at byte " + std::to_string(block.end()) + ", where " + name + " should begin");
         return walk;
     }
-    walk.stated = load_u16(block.bytes);
+    walk.stated = *stated;
     record_walk records(block, name, problems);
     walk.walked = records.walk();
     records.report_unusual();

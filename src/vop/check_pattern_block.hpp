@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vop/file_block.hpp"
+#include "vop/pattern_block.hpp"
 #include "vop/problem_list.hpp"
 #include "vor2vop/song.hpp"
 
@@ -18,9 +18,7 @@ struct pattern_walk {
     std::optional<std::size_t> walked;  // bytes up to its 64th row end, when it has one
 };
 
-// block holds the bytes of pattern j's block from its start to the end of
-// the file or to 65535 bytes, whichever comes first; nothing outside it is
-// read.
-pattern_walk check_pattern_block(const file_block& block, std::size_t j, problem_list& problems);
+// Walks pattern j's block within its room; nothing outside it is read.
+pattern_walk check_pattern_block(const pattern_block& block, std::size_t j, problem_list& problems);
 
 }  // namespace vor2vop

@@ -6,14 +6,17 @@
 #include <optional>
 
 #include "base/byte_text.hpp"
-#include "base/little_endian.hpp"
 #include "song/vor_limits.hpp"
 #include "vop/check_pattern_block.hpp"
 #include "vop/check_record.hpp"
 #include "vop/file_block.hpp"
 #include "vop/file_kind.hpp"
+#include "vop/header_view.hpp"
 #include "vop/instrument_records.hpp"
+#include "vop/order_block.hpp"
 #include "vop/parse_vop.hpp"
+#include "vop/pattern_block.hpp"
+#include "vop/pointer_tables.hpp"
 #include "vop/problem_list.hpp"
 #include "vop/song_counts.hpp"
 #include "vop/vop_format.hpp"
@@ -28,12 +31,10 @@ std::string byte_range(std::size_t begin, std::size_t end) {
     return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
 }
 
-using header_bytes = vop_header_span;
-
 // The signature's bytes as text, those outside printable ASCII as \xNN.
-std::string shown_signature(header_bytes header) {
+std::string shown_signature(const header_view& header) {
     std::string shown;
-    for (const std::uint8_t b : header.subspan<vop_signature_at, vop_signature.size()>()) {
+    for (const std::uint8_t b : header.bytes().subspan<vop_signature_at, vop_signature.size()>()) {
         shown += printable(b) ? std::string(1, static_cast<char>(b)) : "\\x" + hex(b, 2);
     }
     return shown;
@@ -76,7 +77,7 @@ private:
 
     // Each returns false when nothing after it can be placed.
     bool is_vop_file();
-    bool check_header_values(const vop_header& h);
+    bool check_header_values(const header_view& header);
     bool check_tables(const vop_header& h);
     bool check_order_block(const vop_header& h);
     bool check_records(const vop_header& h);
@@ -97,7 +98,7 @@ private:
 
     // What the blocks so far say about the ones after them.
     vop_fixed_layout fixed_;
-    std::vector<std::uint16_t> pattern_paras_;
+    std::optional<pointer_table> pattern_table_, instrument_table_;
     std::vector<instrument_record> records_;
     std::optional<std::uint16_t> first_sample_para_;
     std::uint32_t next_para_ = 0;  // where the next pattern or sample block begins
@@ -125,9 +126,10 @@ void layout_check::run() {
         problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
                                                 " bytes that a VOP file can take");
     }
-    const vop_header h = decode_header(file_.first<vop_header_bytes>());
-    if (!check_header_values(h)) return;
-    fixed_ = fixed_layout(h.pattern_count, h.instrument_count, h.order_count);
+    const header_view header = *header_view::of(file_);
+    if (!check_header_values(header)) return;
+    const vop_header& h = header.fields();
+    fixed_ = header.layout();
     if (check_tables(h) && check_order_block(h) && check_records(h) && check_pattern_blocks(h) &&
         check_sample_blocks()) {
         check_nothing_follows();
@@ -153,10 +155,11 @@ bool layout_check::is_vop_file() {
 }
 
 // The fixed values and the counts; false when a count rules out any layout.
-bool layout_check::check_header_values(const vop_header& h) {
-    const header_bytes header = file_.first<vop_header_bytes>();
-    if (!has_vop_signature(header)) {
-        problems_.error(vop_signature_at, "the signature is \"" + shown_signature(header) + "\", not \"BOLK\"");
+bool layout_check::check_header_values(const header_view& view) {
+    const vop_header& h = view.fields();
+    const auto header = view.bytes();
+    if (!view.has_signature()) {
+        problems_.error(vop_signature_at, "the signature is \"" + shown_signature(view) + "\", not \"BOLK\"");
     }
     claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
     for (const zero_bytes& zeros : vop_header_zeros) {
@@ -167,23 +170,18 @@ bool layout_check::check_header_values(const vop_header& h) {
                                                std::to_string(header[vop_fixed_byte_at]) + "; it must be " +
                                                std::to_string(vop_fixed_byte));
     }
-    if (const std::uint16_t word = load_u16(header.subspan(vop_fixed_word_at)); word != vop_fixed_word) {
+    if (const std::uint16_t word = view.fixed_word(); word != vop_fixed_word) {
         problems_.error(vop_fixed_word_at, "header bytes " + std::to_string(vop_fixed_word_at) + " and " +
                                                std::to_string(vop_fixed_word_at + 1) + " hold " + std::to_string(word) +
                                                "; they must hold " + std::to_string(vop_fixed_word));
     }
 
-    bool counts_usable = true;
-    auto count = [&](std::size_t at, const char* what, std::uint32_t value, count_range range) {
-        if (range.holds(value)) return;
-        problems_.error(at, std::string("the ") + what + " count is " + std::to_string(value) + "; it must be " +
-                                std::to_string(range.least) + " to " + std::to_string(range.most));
-        counts_usable = false;
-    };
-    count(vop_pattern_count_at, "pattern", h.pattern_count, pattern_counts);
-    count(vop_instrument_count_at, "instrument", h.instrument_count, instrument_counts);
-    count(vop_order_count_at, "order", h.order_count, order_counts);
-    if (!counts_usable) return false;
+    for (const header_count& c : view.counts()) {
+        if (c.usable()) continue;
+        problems_.error(c.at, std::string("the ") + c.name + " count is " + std::to_string(c.value) + "; it must be " +
+                                  std::to_string(c.range.least) + " to " + std::to_string(c.range.most));
+    }
+    if (!view.counts_usable()) return false;
 
     if (h.instrument_count > vor_instrument_count) {
         problems_.warning(vop_instrument_count_at, "the header counts " + std::to_string(h.instrument_count) +
@@ -203,30 +201,28 @@ bool layout_check::check_tables(const vop_header& h) {
     claim(vop_instrument_table_para_at, "the instrument pointer table", h.instrument_table_para,
           fixed_.instrument_table_para);
     claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed_.order_block_para);
-    const std::size_t pattern_table_bytes = vop_pointer_bytes * std::size_t{h.pattern_count};
+    const std::size_t pattern_table_bytes = pointer_table::bytes_for(h.pattern_count);
     if (!place("the pattern pointer table", vop_pattern_table_para, pattern_table_bytes)) return false;
     mark("pattern pointers", vop_pattern_table_para, pattern_table_bytes);
-    const auto table = file_.subspan(vop_pattern_table_at, pattern_table_bytes);
-    for (std::size_t j = 0; j < h.pattern_count; ++j) {
-        pattern_paras_.push_back(load_u16(table.subspan(vop_pointer_bytes * j)));
-    }
-    const std::size_t instrument_table_bytes = vop_pointer_bytes * std::size_t{h.instrument_count};
+    pattern_table_ = pointer_table::at(file_, vop_pattern_table_para, h.pattern_count);
+    const std::size_t instrument_table_bytes = pointer_table::bytes_for(h.instrument_count);
     if (!place("the instrument pointer table", fixed_.instrument_table_para, instrument_table_bytes)) return false;
     mark("instrument pointers", fixed_.instrument_table_para, instrument_table_bytes);
+    instrument_table_ = pointer_table::at(file_, fixed_.instrument_table_para, h.instrument_count);
     return true;
 }
 
 // The order block: zero prefix, entries with zero reserved bytes, and a
 // count that ends the list with one 255 behind its last used entry.
 bool layout_check::check_order_block(const vop_header& h) {
-    const std::size_t at = byte_of(fixed_.order_block_para);
     const std::size_t length = order_block_bytes(h.order_count);
     if (!place("the order block", fixed_.order_block_para, length)) return false;
     mark("order block", fixed_.order_block_para, length);
-    const file_block block{file_.subspan(at, length), at};
+    const order_block orders = *order_block::at(file_, fixed_.order_block_para, h.order_count);
+    const file_block& block = orders.block();
     expect_zero(problems_, block, 0, vop_order_prefix_bytes, "the order prefix");
-    const auto entry_at = [](std::size_t i) { return vop_order_prefix_bytes + order_entry_bytes * i; };
-    const auto pattern_of = [&](std::size_t i) { return block.bytes[entry_at(i)]; };
+    const auto entry_at = [](std::size_t i) { return order_block::entry_at(i); };
+    const auto pattern_of = [&](std::size_t i) { return orders.pattern(i); };
     for (std::size_t i = 0; i < h.order_count; ++i) {
         expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes,
                     "order entry " + std::to_string(i));
@@ -259,20 +255,17 @@ bool layout_check::check_order_block(const vop_header& h) {
 // The records area and the pointers to its records; the count ends at the
 // last record with a sample.
 bool layout_check::check_records(const vop_header& h) {
-    const std::size_t at = byte_of(fixed_.records_para);
     if (!place("the records area", fixed_.records_para, instrument_record_bytes * h.instrument_count)) return false;
     mark("records", fixed_.records_para, instrument_record_bytes * h.instrument_count);
-    const std::size_t table_at = byte_of(fixed_.instrument_table_para);
-    const auto table = file_.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
-    const auto area = file_.subspan(at, instrument_record_bytes * h.instrument_count);
-    for (std::size_t i = 0; i < h.instrument_count; ++i) {
-        const std::size_t record_at = at + instrument_record_bytes * i;
-        claim(table_at + vop_pointer_bytes * i, "the record of instrument " + std::to_string(i + 1),
-              load_u16(table.subspan(vop_pointer_bytes * i)),
+    const records_area area = *records_area::at(file_, fixed_.records_para, h.instrument_count);
+    const pointer_table& table = *instrument_table_;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const record_view record = area[i];
+        const std::size_t record_at = record.offset();
+        claim(table.offset(i), "the record of instrument " + std::to_string(i + 1), table[i],
               static_cast<std::uint32_t>(fixed_.records_para + vop_record_paras * i));
-        const auto bytes = area.subspan(instrument_record_bytes * i).first<instrument_record_bytes>();
-        check_record(bytes, i, record_at, problems_);
-        const instrument_record& r = records_.emplace_back(decode_record(bytes));
+        check_record(record.bytes(), i, record_at, problems_);
+        const instrument_record& r = records_.emplace_back(record.record());
         if (r.type == record_type_sample && !first_sample_para_) first_sample_para_ = r.data_para;
         if (r.type == record_type_sample && i >= vor_instrument_count) {
             problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have " +
@@ -281,7 +274,7 @@ bool layout_check::check_records(const vop_header& h) {
     }
     if (h.instrument_count > instrument_counts.least && records_.back().type != record_type_sample) {
         problems_.error(
-            at + instrument_record_bytes * (h.instrument_count - 1u),
+            area[h.instrument_count - 1u].offset(),
             "instrument " + std::to_string(h.instrument_count) +
                 " is the last one counted but has no sample; the count ends at the last instrument with one");
     }
@@ -291,10 +284,11 @@ bool layout_check::check_records(const vop_header& h) {
 // Pattern blocks, one after the other in pattern order behind the records.
 bool layout_check::check_pattern_blocks(const vop_header& h) {
     next_para_ = fixed_.first_pattern_para;
-    for (std::size_t j = 0; j < pattern_paras_.size(); ++j) {
+    const pointer_table& table = *pattern_table_;
+    for (std::size_t j = 0; j < table.size(); ++j) {
         const std::string name = "pattern " + std::to_string(j);
-        claim(vop_pattern_table_at + vop_pointer_bytes * j, name, pattern_paras_[j], next_para_);
-        if (pattern_block_is_empty(pattern_paras_, j, first_sample_para_, size())) {
+        claim(table.offset(j), name, table[j], next_para_);
+        if (pattern_block_is_empty(table.paras(), j, first_sample_para_, size())) {
             mark(name, next_para_, 0);
             check_empty_pattern(h, j, name);
         } else if (!check_pattern(h, j, name)) {
@@ -310,11 +304,11 @@ void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const
                                                        std::to_string(h.first_pattern_size) +
                                                        ", but its block is empty");
     }
-    const std::size_t pointer_at = vop_pattern_table_at + vop_pointer_bytes * j;
-    if (j + 1 == pattern_paras_.size() && j > 0) {
+    const std::size_t pointer_at = pattern_table_->offset(j);
+    if (j + 1 == pattern_table_->size() && j > 0) {
         problems_.error(pointer_at,
                         name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
-    } else if (j + 1 < pattern_paras_.size()) {
+    } else if (j + 1 < pattern_table_->size()) {
         problems_.warning(pointer_at, name + " is empty; VOR songs hold every pattern up to their count");
     }
 }
@@ -322,8 +316,7 @@ void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const
 bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::string& name) {
     const std::size_t block_at = byte_of(next_para_);
     if (!place(name, next_para_, 0)) return false;
-    const std::size_t room = std::min<std::size_t>(size() - block_at, vop_max_block_bytes);
-    const pattern_walk walk = check_pattern_block({file_.subspan(block_at, room), block_at}, j, problems_);
+    const pattern_walk walk = check_pattern_block(pattern_block::at(file_, next_para_), j, problems_);
     if (j == 0 && h.first_pattern_size != walk.stated) {
         problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
                                                        std::to_string(h.first_pattern_size) + ", its block states " +
@@ -345,7 +338,7 @@ std::size_t layout_check::trusted_length(std::size_t j, std::size_t block_at, co
     if (*walk.walked == walk.stated) return *walk.walked;
     const auto meets_next = [&](std::size_t candidate) {
         const std::size_t end = block_at + candidate;
-        if (j + 1 < pattern_paras_.size()) return paragraphs_for(end) == pattern_paras_[j + 1];
+        if (j + 1 < pattern_table_->size()) return paragraphs_for(end) == (*pattern_table_)[j + 1];
         if (first_sample_para_) return paragraphs_for(end) == *first_sample_para_;
         return end == size();
     };

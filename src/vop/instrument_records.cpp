@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/little_endian.hpp"
+#include "vop/file_block.hpp"
 
 namespace vor2vop {
 
@@ -38,6 +39,27 @@ instrument_record decode_record(std::span<const std::uint8_t, instrument_record_
     record.c_speed = load_u32(in.subspan(record_c_speed_at));
     std::copy_n(in.begin() + record_sample_name_at, record.sample_name.size(), record.sample_name.begin());
     return record;
+}
+
+}  // namespace vor2vop
+
+namespace vor2vop {
+
+std::optional<record_view> record_view::at(std::span<const std::uint8_t> file, std::size_t offset) {
+    if (!fits(file.size(), offset, instrument_record_bytes)) return std::nullopt;
+    return record_view(file.subspan(offset).first<instrument_record_bytes>(), offset);
+}
+
+std::optional<records_area> records_area::at(std::span<const std::uint8_t> file, std::uint32_t para,
+                                             std::size_t count) {
+    const std::size_t offset = byte_of(para);
+    if (!fits(file.size(), offset, instrument_record_bytes * count)) return std::nullopt;
+    return records_area(file.subspan(offset, instrument_record_bytes * count), offset, count);
+}
+
+record_view records_area::operator[](std::size_t i) const {
+    return {bytes_.subspan(instrument_record_bytes * i).first<instrument_record_bytes>(),
+            offset_ + instrument_record_bytes * i};
 }
 
 }  // namespace vor2vop

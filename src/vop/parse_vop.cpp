@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
-#include "base/little_endian.hpp"
-#include "codec/packed_format.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/file_block.hpp"
+#include "vop/header_view.hpp"
 #include "vop/instrument_records.hpp"
+#include "vop/order_block.hpp"
+#include "vop/pattern_block.hpp"
+#include "vop/pointer_tables.hpp"
+#include "vop/sample_range.hpp"
 #include "vop/vop_format.hpp"
 
 namespace vor2vop {
@@ -20,16 +22,14 @@ using parse_problem = std::optional<std::string>;
 
 // The order prefix and the counted entries; the entries after them are 255.
 parse_problem parse_orders(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
-    const std::size_t at = byte_of(h.order_block_para);
-    const std::size_t length = order_block_bytes(h.order_count);
-    if (!fits(file.size(), at, length)) {
+    const std::optional<order_block> block = order_block::at(file, h.order_block_para, h.order_count);
+    if (!block) {
         return "the order block at " + paragraph_text(h.order_block_para) + " runs past the end of the file";
     }
-    const std::span<const std::uint8_t> block = file.subspan(at, length);
-    std::copy_n(block.begin(), s.order_prefix.size(), s.order_prefix.begin());
+    std::copy_n(block->prefix().begin(), s.order_prefix.size(), s.order_prefix.begin());
     for (auto& entry : s.orders) entry = order_entry{no_pattern, {}};
-    for (std::size_t i = 0; i < h.order_count; ++i) {
-        const auto entry = block.subspan(vop_order_prefix_bytes + order_entry_bytes * i, order_entry_bytes);
+    for (std::size_t i = 0; i < block->size(); ++i) {
+        const auto entry = block->entry(i);
         s.orders[i].pattern = entry[0];
         std::copy_n(entry.begin() + 1, s.orders[i].reserved.size(), s.orders[i].reserved.begin());
     }
@@ -38,18 +38,12 @@ parse_problem parse_orders(std::span<const std::uint8_t> file, const vop_header&
 
 // The instrument records, each where its pointer says.
 parse_problem parse_records(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
-    const std::size_t table_at = byte_of(h.instrument_table_para);
-    if (!fits(file.size(), table_at, vop_pointer_bytes * std::size_t{h.instrument_count})) {
-        return "the instrument pointer table runs past the end of the file";
-    }
-    const std::span<const std::uint8_t> table =
-        file.subspan(table_at, vop_pointer_bytes * std::size_t{h.instrument_count});
-    for (std::size_t i = 0; i < h.instrument_count; ++i) {
-        const std::size_t record_at = byte_of(load_u16(table.subspan(vop_pointer_bytes * i)));
-        if (!fits(file.size(), record_at, instrument_record_bytes)) {
-            return "the record of instrument " + std::to_string(i + 1) + " runs past the end of the file";
-        }
-        s.instruments[i] = decode_record(file.subspan(record_at).first<instrument_record_bytes>());
+    const std::optional<pointer_table> table = pointer_table::at(file, h.instrument_table_para, h.instrument_count);
+    if (!table) return "the instrument pointer table runs past the end of the file";
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const std::optional<record_view> record = record_view::at(file, byte_of((*table)[i]));
+        if (!record) return "the record of instrument " + std::to_string(i + 1) + " runs past the end of the file";
+        s.instruments[i] = record->record();
     }
     return std::nullopt;
 }
@@ -59,15 +53,14 @@ parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const instrument_record& r = s.instruments[i];
         if (r.type != record_type_sample) continue;
-        const std::size_t sample_at = byte_of(r.data_para);
-        if (r.length > vop_max_block_bytes || !fits(file.size(), sample_at, r.length)) {
+        const std::optional<std::span<const std::uint8_t>> sample = sample_range(r).in(file);
+        if (r.length > vop_max_block_bytes || !sample) {
             return "the sample of instrument " + std::to_string(i + 1) + " (" + std::to_string(r.length) +
                    " bytes at " + paragraph_text(r.data_para) + ") runs past the end of the file";
         }
         paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(r.length));
         if (!buffer) throw std::bad_alloc();
-        const auto sample = file.subspan(sample_at, r.length);
-        std::copy(sample.begin(), sample.end(), buffer.bytes.get());
+        std::copy(sample->begin(), sample->end(), buffer.bytes.get());
         s.sample_data[i] = std::move(buffer);
     }
     return std::nullopt;
@@ -83,63 +76,49 @@ std::optional<std::uint16_t> first_sample_para(const song& s, std::size_t instru
 // The packed patterns, each where its pointer says, as long as its length
 // field says.
 parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
-    const std::size_t table_at = byte_of(h.pattern_table_para);
-    if (!fits(file.size(), table_at, vop_pointer_bytes * std::size_t{h.pattern_count})) {
-        return "the pattern pointer table runs past the end of the file";
-    }
-    const std::span<const std::uint8_t> table =
-        file.subspan(table_at, vop_pointer_bytes * std::size_t{h.pattern_count});
-    std::vector<std::uint16_t> paras(h.pattern_count);
-    for (std::size_t j = 0; j < paras.size(); ++j) paras[j] = load_u16(table.subspan(vop_pointer_bytes * j));
+    const std::optional<pointer_table> table = pointer_table::at(file, h.pattern_table_para, h.pattern_count);
+    if (!table) return "the pattern pointer table runs past the end of the file";
     const std::optional<std::uint16_t> samples_para = first_sample_para(s, h.instrument_count);
-    for (std::size_t j = 0; j < paras.size(); ++j) {
-        if (pattern_block_is_empty(paras, j, samples_para, file.size())) continue;
-        const std::size_t block_at = byte_of(paras[j]);
-        if (!fits(file.size(), block_at, packed_length_bytes)) {
-            return "pattern " + std::to_string(j) + " at " + paragraph_text(paras[j]) +
+    for (std::size_t j = 0; j < table->size(); ++j) {
+        if (pattern_block_is_empty(table->paras(), j, samples_para, file.size())) continue;
+        const pattern_block block = pattern_block::at(file, (*table)[j]);
+        const std::optional<std::uint16_t> length = block.stated_length();
+        if (!length) {
+            return "pattern " + std::to_string(j) + " at " + paragraph_text((*table)[j]) +
                    " lies past the end of the file";
         }
-        const std::uint16_t length = load_u16(file.subspan(block_at));
-        if (length < packed_length_bytes || !fits(file.size(), block_at, length)) {
-            return "pattern " + std::to_string(j) + " states a length of " + std::to_string(length) +
+        const std::optional<std::span<const std::uint8_t>> packed = block.packed();
+        if (!packed) {
+            return "pattern " + std::to_string(j) + " states a length of " + std::to_string(*length) +
                    " bytes, which does not fit the file";
         }
-        paragraph_buffer buffer = alloc_paragraphs(length);
+        paragraph_buffer buffer = alloc_paragraphs(*length);
         if (!buffer) throw std::bad_alloc();
-        const auto block = file.subspan(block_at, length);
-        std::copy(block.begin(), block.end(), buffer.bytes.get());
+        std::copy(packed->begin(), packed->end(), buffer.bytes.get());
         s.pattern_data[j] = std::move(buffer);
-        s.pattern_size[j] = length;
+        s.pattern_size[j] = *length;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::size_t j,
-                            std::optional<std::uint16_t> first_sample_para, std::size_t file_size) {
-    const std::uint16_t para = pattern_paras[j];
-    if (j + 1 < pattern_paras.size()) return para == pattern_paras[j + 1];
-    if (first_sample_para) return para == *first_sample_para;
-    return byte_of(para) >= file_size;
-}
-
 int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples,
               vop_part* reached) {
     vop_part ignored = vop_part::nothing;
     vop_part& read = reached ? *reached : ignored;
     read = vop_part::nothing;
-    if (file.size() < vop_header_bytes) {
+    const std::optional<header_view> header = header_view::of(file);
+    if (!header) {
         problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
                   std::to_string(vop_header_bytes) + "-byte header";
         return parse_failed;
     }
-    const vop_header h = decode_header(file.first<vop_header_bytes>());
-    if (!pattern_counts.holds(h.pattern_count) || !instrument_counts.holds(h.instrument_count) ||
-        !order_counts.holds(h.order_count)) {
+    if (!header->counts_usable()) {
         problem = "the header's counts lie outside what a song holds";
         return parse_failed;
     }
+    const vop_header& h = header->fields();
     s.header.song_name = h.song_name;
     s.header.tracker_name = h.tracker_name;
     s.tempo = h.tempo;

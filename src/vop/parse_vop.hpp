@@ -33,10 +33,4 @@ enum class sample_copies { made, left_out };
 [[nodiscard]] int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
                             sample_copies samples = sample_copies::made, vop_part* reached = nullptr);
 
-// Whether pattern block j of a file is empty: its paragraph is where the next
-// block begins (the next pattern block, else the first sample block, else the
-// end of the file).
-bool pattern_block_is_empty(std::span<const std::uint16_t> pattern_paras, std::size_t j,
-                            std::optional<std::uint16_t> first_sample_para, std::size_t file_size);
-
 }  // namespace vor2vop

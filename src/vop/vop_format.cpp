@@ -25,22 +25,6 @@ std::array<std::uint8_t, vop_header_bytes> encode_header(const vop_header& h) {
     return bytes;
 }
 
-vop_header decode_header(std::span<const std::uint8_t, vop_header_bytes> bytes) {
-    const std::span<const std::uint8_t> in{bytes};
-    vop_header h;
-    std::copy_n(in.begin() + vop_song_name_at, h.song_name.size(), h.song_name.begin());
-    std::copy_n(in.begin() + vop_tracker_name_at, h.tracker_name.size(), h.tracker_name.begin());
-    h.first_pattern_size = load_u32(in.subspan(vop_first_pattern_size_at));
-    h.pattern_table_para = load_u16(in.subspan(vop_pattern_table_para_at));
-    h.instrument_table_para = load_u16(in.subspan(vop_instrument_table_para_at));
-    h.order_block_para = load_u16(in.subspan(vop_order_block_para_at));
-    h.tempo = in[vop_tempo_at];
-    h.pattern_count = load_u16(in.subspan(vop_pattern_count_at));
-    h.instrument_count = load_u16(in.subspan(vop_instrument_count_at));
-    h.order_count = load_u16(in.subspan(vop_order_count_at));
-    return h;
-}
-
 vop_fixed_layout fixed_layout(std::uint32_t pattern_count, std::uint32_t instrument_count, std::uint32_t order_count) {
     const auto paras = [](std::uint32_t bytes) { return static_cast<std::uint32_t>(paragraphs_for(bytes)); };
     vop_fixed_layout l;

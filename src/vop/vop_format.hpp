@@ -59,8 +59,7 @@ struct vop_header : header_image {
 
 // All 64 bytes: the fields, the fixed values, zeros and the signature.
 std::array<std::uint8_t, vop_header_bytes> encode_header(const vop_header& h);
-// The fields; the fixed values are left for the checker to judge.
-vop_header decode_header(std::span<const std::uint8_t, vop_header_bytes> bytes);
+// Decoding it is the header's view (header_view.hpp).
 
 // The pointer tables: one u16 paragraph per pattern block, then one per
 // instrument record.

@@ -4,8 +4,6 @@
 
 #include <limits>
 
-#include "vop_fixtures.hpp"
-
 namespace vor2vop {
 namespace {
 
@@ -18,29 +16,6 @@ TEST(Paragraphs, CountingThemRoundsUpAndCannotWrap) {
     };
     for (const auto& c : cases) EXPECT_EQ(paragraphs_for(c.bytes), c.paragraphs) << c.bytes;
     EXPECT_EQ(byte_of(0xFFFF), 1048560u);
-}
-
-TEST(VopHeader, EncodingTheDecodedHeaderOfAConvertedFileGivesItsBytesBack) {
-    tools::vor_source no_patterns;
-    no_patterns.instruments[3].sample.assign(5, 1);
-    for (const tools::vor_source& source : {testing::small_source(), no_patterns}) {
-        const std::vector<std::uint8_t> vop = testing::convert(tools::build_vor(source)).vop;
-        const auto bytes = std::span(vop).first<vop_header_bytes>();
-        const vop_header h = decode_header(bytes);
-        const auto again = encode_header(h);
-        EXPECT_TRUE(std::ranges::equal(again, bytes));
-        EXPECT_EQ(decode_header(again), h);
-    }
-    const std::vector<std::uint8_t> small = testing::convert(tools::build_vor(testing::small_source())).vop;
-    const vop_header h = decode_header(std::span(small).first<vop_header_bytes>());
-    EXPECT_EQ(h.first_pattern_size, 82u);
-    EXPECT_EQ(h.pattern_table_para, 4);
-    EXPECT_EQ(h.instrument_table_para, 5);
-    EXPECT_EQ(h.order_block_para, 6);
-    EXPECT_EQ(h.tempo, 96);
-    EXPECT_EQ(h.pattern_count, 2);
-    EXPECT_EQ(h.instrument_count, 3);
-    EXPECT_EQ(h.order_count, 4);
 }
 
 TEST(VopLayout, FixedBlocksFollowEachOtherOnParagraphs) {
