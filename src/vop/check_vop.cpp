@@ -14,7 +14,6 @@
 #include "vop/header_view.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/order_block.hpp"
-#include "vop/parse_vop.hpp"
 #include "vop/pattern_block.hpp"
 #include "vop/pointer_tables.hpp"
 #include "vop/problem_list.hpp"
