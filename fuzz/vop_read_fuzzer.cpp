@@ -8,9 +8,9 @@
 
 #include "codec/packed_pattern.hpp"
 #include "fuzz_support.hpp"
-#include "vor2vop/vopfile.hpp"
 #include "vop/parse_vop.hpp"
 #include "vor2vop/song.hpp"
+#include "vor2vop/vopfile.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vor2vop;
