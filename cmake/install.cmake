@@ -1,9 +1,10 @@
 # Install rules. For users (component "programs", the Debian package
 # vor2vop): the programs, their manual pages, the README and the example
 # song. For programmers (component "development", the Debian package
-# libvor2vop-dev): the library with its headers, a CMake package
-# (find_package(vor2vop CONFIG)) with the helper that converts songs in a
-# consumer's build, and a pkg-config file. And the licence.
+# libvor2vop-dev): the one library with its headers, a CMake package
+# (find_package(vor2vop CONFIG): vor2vop::vor2vop, and vor2vop::vopfile as a
+# second name for it) with the helper that converts songs in a consumer's
+# build, and a pkg-config file. And the licence.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -11,7 +12,7 @@ set(VOR2VOP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vor2vop)
 
 install(TARGETS vor2vop vopdump vop2vor EXPORT vor2vop_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-install(TARGETS vor2vop_core vor2vop_vopfile EXPORT vor2vop_targets
+install(TARGETS vor2vop_library vor2vop_vopfile EXPORT vor2vop_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development NAMELINK_COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

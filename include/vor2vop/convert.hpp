@@ -37,8 +37,8 @@ namespace vor2vop {
 VOR2VOP_EXPORT conversion_result convert_file(const std::string& source_path, const std::string& output_path,
                                               message_sink& sink);
 
-// Removes every temporary output file of a convert_file call in progress, in
-// any thread. Meant for a program's handler of a signal that ends the process:
+// Removes every temporary output file of a convert_file or vop_to_vor_file
+// call in progress, in any thread. Meant for a program's handler of a signal that ends the process:
 // it is async-signal-safe (no allocation, no locks; only unlinkat), and the
 // library never calls it itself. A file that is being created or named in
 // another thread is waited for, since its thread holds signals off for those

@@ -1,7 +1,6 @@
 // The way back: a VOP file turned into a VOR song that the music editor
 // opens and that converts to the same VOP file, from a file to a file or
-// from bytes to bytes. Link vor2vop::vopfile, which checks and reads the VOP
-// file. Like the conversion, every call works on its own inputs and may run
+// from bytes to bytes. Like the conversion, every call works on its own inputs and may run
 // concurrently with others.
 //
 // The VOP file must pass the strict check (vopfile.hpp). Refused, with the
@@ -49,13 +48,6 @@ struct vop_to_vor_options {
 // load_error.
 VOR2VOP_EXPORT conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                                  const vop_to_vor_options& options, message_sink& sink);
-
-// remove_open_temporaries (convert.hpp) for the temporaries of
-// vop_to_vor_file calls: async-signal-safe, for a program's handler of a
-// signal that ends the process. Where the libraries are shared, this one's
-// calls keep their temporaries apart from the converter's, so a handler
-// calls both.
-VOR2VOP_EXPORT void remove_open_vop_to_vor_temporaries() noexcept;
 
 struct [[nodiscard]] vor_bytes_conversion {
     conversion_result result;

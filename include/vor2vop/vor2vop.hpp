@@ -1,6 +1,6 @@
 // The vor2vop library: converting VOR songs into VOP files, from files or
 // from bytes, reading VOP files back and turning them into VOR songs again.
-// Link vor2vop::vor2vop for the conversion and vor2vop::vopfile for the rest.
+// Link vor2vop::vor2vop (vor2vop::vopfile names the same library).
 #pragma once
 
 #include "vor2vop/convert.hpp"

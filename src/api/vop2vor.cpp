@@ -156,10 +156,6 @@ std::string vor_output_name_for(std::string_view source_name) {
     return with_extension(std::string(source_name), vor_extension);
 }
 
-// Compiled into this library, the call reaches the table of the output files
-// that this library's own calls create.
-void remove_open_vop_to_vor_temporaries() noexcept { remove_open_temporaries(); }
-
 conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                   const vop_to_vor_options& options, message_sink& sink) {
     const auto read = [&] { return read_file_back(source_path, sink); };

@@ -12,12 +12,11 @@
 
 namespace vor2vop {
 
-int run_converting_program(const char* program, int argc, char** argv, command_line run,
-                           void (*also_remove)() noexcept) {
+int run_converting_program(const char* program, int argc, char** argv, command_line run) {
     return run_reporting_out_of_memory(
         program, conversion_status::failed,
         [&] {
-            install_signal_handling(also_remove);
+            install_signal_handling();
             const std::vector<std::string> args(argv, argv + argc);
             conversion_sink sink(program, ::isatty(STDOUT_FILENO) == 1);
             int ended = conversion_status::failed;

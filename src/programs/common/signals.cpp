@@ -12,9 +12,6 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Set once, before any handler is installed.
-void (*also_remove)() noexcept = nullptr;
-
 extern "C" void end_by_signal(int number) {
     const int saved_errno = errno;
     remove_open_output_files();
@@ -27,13 +24,9 @@ extern "C" void end_by_signal(int number) {
 
 }  // namespace
 
-void remove_open_output_files() noexcept {
-    remove_open_temporaries();
-    if (also_remove != nullptr) also_remove();
-}
+void remove_open_output_files() noexcept { remove_open_temporaries(); }
 
-void install_signal_handling(void (*also)() noexcept) {
-    also_remove = also;
+void install_signal_handling() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -9,12 +9,11 @@ namespace vor2vop {
 // real cause. A signal that the parent left ignored (nohup, a background job)
 // stays ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed standard
 // output or a file-size limit is an ordinary write failure, reported and
-// cleaned up like any other. also, when given, removes more temporaries
-// (those of another library's output files) the same way.
-void install_signal_handling(void (*also)() noexcept = nullptr);
+// cleaned up like any other.
+void install_signal_handling();
 
-// Removes the open temporaries, those of `also` included, as the handler
-// does; async-signal-safe, for a process that ends without unwinding.
+// Removes the open temporaries as the handler does; async-signal-safe, for a
+// process that ends without unwinding.
 void remove_open_output_files() noexcept;
 
 }  // namespace vor2vop
