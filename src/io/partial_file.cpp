@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "io/whole_file.hpp"
-#include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {
 
 bool partial_file::open(const std::string& path, std::size_t limit, message_sink& out) {
     const std::optional<std::int32_t> size = open_to_read(source_, path, limit, out);
     if (!size) return false;
-    // On its own, not from a region whose pages all come in at once: the
-    // pages of what is left out are never touched.
-    buffer_ = alloc_paragraphs(*size);
-    if (!buffer_) {
+    // Its pages not brought in at once: those of what is left out are never
+    // touched.
+    if (!buffer_.allocate(static_cast<std::size_t>(*size), false)) {
         out.complain(path, no_memory_for(*size));
         return false;
     }

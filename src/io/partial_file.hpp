@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/byte_stretch.hpp"
+#include "io/pages.hpp"
 #include "io/positional_source.hpp"
 #include "vor2vop/messages.hpp"
-#include "vor2vop/paragraph_buffer.hpp"
 
 namespace vor2vop {
 
@@ -37,7 +37,7 @@ public:
 
 private:
     positional_source source_;
-    paragraph_buffer buffer_;
+    zeroed_block buffer_;
     std::size_t size_ = 0;
 };
 

@@ -31,12 +31,7 @@ std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::si
     const std::int32_t size = *opened;
     auto in_memory = std::make_unique<file_in_memory>();
     // Its pages brought in at once: far cheaper than a fault per page as the read fills them.
-    in_memory->region.reserve(paragraph_capacity(static_cast<std::size_t>(size)));
-    {
-        const active_region from_region{&in_memory->region};
-        in_memory->buffer = alloc_paragraphs(size);
-    }
-    if (!in_memory->buffer) {
+    if (!in_memory->buffer.allocate(static_cast<std::size_t>(size), true)) {
         out.complain(path, no_memory_for(size));
         return nullptr;
     }

@@ -9,15 +9,14 @@
 #include <span>
 #include <string>
 
+#include "io/pages.hpp"
 #include "io/positional_source.hpp"
-#include "song/paragraph_alloc.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
 struct file_in_memory {
-    paragraph_region region;  // backs buffer where it could be had; declared first, so it goes last
-    paragraph_buffer buffer;
+    zeroed_block buffer;
     std::size_t size = 0;
 
     std::span<const std::uint8_t> bytes() const { return buffer.span().first(size); }

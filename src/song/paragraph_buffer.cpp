@@ -1,11 +1,8 @@
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #include "base/fault_seams.hpp"
+#include "io/pages.hpp"
 #include "song/paragraph_alloc.hpp"
 
 namespace vor2vop {
@@ -27,29 +24,12 @@ constexpr bool cut_from_regions = true;
 
 // Per thread, so that conversions running side by side keep their regions apart.
 thread_local paragraph_region* current_region = nullptr;
-
-// Brings the whole pages of [bytes, bytes + size) into memory in one call,
-// far cheaper than a fault per page on first touch. Pages already present
-// (memory the allocator had in use before) cost next to nothing. Where the
-// call is missing or fails, the pages come one fault at a time as before.
-void prefault(std::uint8_t* bytes, std::size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<std::uintptr_t>(bytes);
-    const std::uintptr_t first = (at + page - 1) / page * page;
-    const std::uintptr_t end = (at + size) / page * page;
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
 }  // namespace
 
 bool regions_back_buffers() { return cut_from_regions; }
 
 void paragraph_release::operator()(std::uint8_t* bytes) const {
-    if (!from_region) std::free(bytes);
+    if (!from_region) release_zeroed(bytes);
 }
 
 paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
@@ -64,25 +44,21 @@ paragraph_buffer alloc_paragraphs(std::int32_t byte_count) {
             return buffer;
         }
     }
-    // calloc knows when memory fresh from the system is zero already and
-    // leaves it untouched instead of clearing it.
-    buffer.bytes.reset(static_cast<std::uint8_t*>(std::calloc(capacity, 1)));
+    buffer.bytes.reset(allocate_zeroed(capacity));
     if (!buffer.bytes) return {};
     buffer.capacity = capacity;
     return buffer;
 }
 
-paragraph_region::~paragraph_region() { std::free(base_); }
+paragraph_region::~paragraph_region() { release_zeroed(base_); }
 
 bool paragraph_region::reserve(std::size_t bytes) {
     if (!cut_from_regions || base_ != nullptr || bytes == 0) return false;
-    // calloc leaves memory fresh from the system untouched, as it is zero
-    // already, and clears only memory that it reuses.
-    base_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+    base_ = allocate_zeroed(bytes);
     if (base_ == nullptr) return false;
     size_ = bytes;
     used_ = 0;
-    prefault(base_, size_);
+    bring_in_pages({base_, size_});
     return true;
 }
 
