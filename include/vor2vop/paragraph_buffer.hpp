@@ -11,10 +11,15 @@
 
 namespace vor2vop {
 
-// Gives a buffer back to the C allocator it came from; a buffer cut from the
-// song's sample region goes back with the whole region instead.
+// The block that buffers cut from one region share (a loaded song's samples):
+// the library's own, and opaque here.
+class paragraph_block;
+
+// Gives a buffer back to the allocator it came from. A buffer cut from a
+// block lets go of the block instead, which goes back whole with the last of
+// its buffers.
 struct paragraph_release {
-    bool from_region = false;
+    paragraph_block* block = nullptr;
     VOR2VOP_EXPORT void operator()(std::uint8_t* bytes) const;
 };
 

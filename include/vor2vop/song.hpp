@@ -4,10 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 
-#include "vor2vop/export.hpp"
 #include "vor2vop/paragraph_buffer.hpp"
 
 namespace vor2vop {
@@ -75,22 +73,12 @@ struct instrument_record {
     friend bool operator==(const instrument_record&, const instrument_record&) = default;
 };
 
-// The block that backs a loaded song's sample buffers: the library's own,
-// and opaque here.
-class paragraph_region;
-struct region_release {
-    VOR2VOP_EXPORT void operator()(paragraph_region* region) const;
-};
-
 struct song {
     std::uint16_t tempo = 0;
     std::array<std::uint8_t, 32> order_prefix{};
     std::array<order_entry, order_capacity> orders{};
     header_image header{};
     std::array<std::uint32_t, pattern_capacity> pattern_size{};
-    // Backs the sample buffers when it could be had; declared before every
-    // buffer so that it goes last.
-    std::unique_ptr<paragraph_region, region_release> sample_region;
     std::array<paragraph_buffer, pattern_capacity> pattern_data;
     std::array<instrument_record, instrument_capacity> instruments{};
     std::array<paragraph_buffer, instrument_capacity> sample_data;
@@ -109,7 +97,7 @@ struct song {
     // patterns, samples. The allocator then merges each with the one before
     // and returns the memory to the system once at the end, not page by page
     // as the reverse order of member destruction would make it. Samples cut
-    // from the region go back with it, in one step, after these.
+    // from one block go back with it, in one step, with the last of them.
     ~song() {
         scratch = {};
         for (paragraph_buffer& buffer : pattern_data) buffer = {};

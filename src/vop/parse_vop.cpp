@@ -49,7 +49,8 @@ parse_problem parse_records(std::span<const std::uint8_t> file, const vop_header
 }
 
 // The sample of each record of type 1, at the record's data_para.
-parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
+parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header& h, song& s,
+                            paragraph_region& memory) {
     for (std::size_t i = 0; i < h.instrument_count; ++i) {
         const instrument_record& r = s.instruments[i];
         if (r.type != record_type_sample) continue;
@@ -58,7 +59,7 @@ parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header
             return "the sample of instrument " + std::to_string(i + 1) + " (" + std::to_string(r.length) +
                    " bytes at " + paragraph_text(r.data_para) + ") runs past the end of the file";
         }
-        paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(r.length));
+        paragraph_buffer buffer = memory.alloc(static_cast<std::int32_t>(r.length));
         if (!buffer) throw std::bad_alloc();
         std::copy(sample->begin(), sample->end(), buffer.bytes.get());
         s.sample_data[i] = std::move(buffer);
@@ -133,8 +134,8 @@ int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
         read = vop_part::instruments;
         if (samples == sample_copies::made) {
             // The samples' buffers cut from one block whose pages come in at once.
-            const active_region sample_memory = reserve_sample_memory(s);
-            failed = parse_samples(file, h, s);
+            paragraph_region sample_memory = reserve_sample_memory(s);
+            failed = parse_samples(file, h, s, sample_memory);
         }
     }
     if (!failed) {

@@ -46,7 +46,7 @@ int read_samples(song& s, const std::string& path, const file_identity& first, m
 }
 
 int read_samples_from(song& s, positional_source& file, const std::string& path, message_sink& out) {
-    const active_region sample_memory = reserve_sample_memory(s);
+    paragraph_region sample_memory = reserve_sample_memory(s);
     const long file_size = static_cast<long>(file.size());  // only for the warning about a short file
 
     for (std::size_t i = 0; i < vor_instrument_count; ++i) {
@@ -54,7 +54,7 @@ int read_samples_from(song& s, positional_source& file, const std::string& path,
         if (record.length == 0) continue;
 
         const auto offset = static_cast<long>(byte_of(record.data_para));
-        paragraph_buffer buffer = alloc_paragraphs(static_cast<std::int32_t>(record.length));
+        paragraph_buffer buffer = sample_memory.alloc(static_cast<std::int32_t>(record.length));
         if (!buffer) {
             // The reader's own text, on the loading line; the run fails either way.
             static_cast<void>(out.print("Out of memory while loading sample " + std::to_string(i + 1) + ". (" +

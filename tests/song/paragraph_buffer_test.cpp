@@ -50,17 +50,16 @@ TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     const std::size_t size = region.room();
     EXPECT_EQ(size, 4000u);
 
-    const active_region active(&region);
-    const paragraph_buffer first = alloc_paragraphs(15);
-    const paragraph_buffer second = alloc_paragraphs(16);
-    const paragraph_buffer third = alloc_paragraphs(1602);
+    const paragraph_buffer first = region.alloc(15);
+    const paragraph_buffer second = region.alloc(16);
+    const paragraph_buffer third = region.alloc(1602);
     ASSERT_TRUE(first && second && third);
     const std::uint8_t* start = first.bytes.get();
     EXPECT_EQ(second.bytes.get(), start + 16);
     EXPECT_EQ(third.bytes.get(), start + 48);
     EXPECT_EQ(region.room(), size - 48 - 1616);
     // More than is left: a buffer of its own, and the region keeps its room.
-    const paragraph_buffer beyond = alloc_paragraphs(static_cast<std::int32_t>(region.room()));
+    const paragraph_buffer beyond = region.alloc(static_cast<std::int32_t>(region.room()));
     ASSERT_TRUE(beyond);
     EXPECT_FALSE(inside(beyond, start, size));
     EXPECT_EQ(region.room(), size - 48 - 1616);
@@ -69,29 +68,44 @@ TEST(ParagraphRegion, HandsOutZeroedBuffersBackToBackThenAllocatesOnTheirOwn) {
     EXPECT_EQ(beyond.capacity, paragraph_capacity(size - 48 - 1616));
 }
 
-TEST(ParagraphRegion, TheGateStillRefusesAnySingleBufferAndOnlyWhileActiveDoesTheRegionServe) {
+TEST(ParagraphRegion, TheGateStillRefusesAnySingleBufferAndOnlyTheRegionsOwnCallsCutFromIt) {
     paragraph_region region;
     const bool reserved = region.reserve(4096);  // refused where buffers stay separate
     EXPECT_EQ(reserved, regions_back_buffers());
     paragraph_buffer first, third;
     {
-        const active_region active(&region);
         testing::fault_scope faults;
         faults.fail_allocations_of(1234);
-        first = alloc_paragraphs(10);
-        EXPECT_FALSE(alloc_paragraphs(1234));
-        third = alloc_paragraphs(20);
+        first = region.alloc(10);
+        EXPECT_FALSE(region.alloc(1234));
+        third = region.alloc(20);
         ASSERT_TRUE(first && third);
         // The refused request took no room.
         if (reserved) {
             EXPECT_EQ(third.bytes.get(), first.bytes.get() + 16);
         }
     }
-    const paragraph_buffer after = alloc_paragraphs(10);
-    ASSERT_TRUE(after);
+    const paragraph_buffer apart = alloc_paragraphs(10);
+    ASSERT_TRUE(apart);
     if (reserved) {
-        EXPECT_FALSE(inside(after, first.bytes.get(), 4096));
+        EXPECT_FALSE(inside(apart, first.bytes.get(), 4096));
+        EXPECT_EQ(region.room(), 4096u - 48);
     }
+}
+
+TEST(ParagraphRegion, ItsBuffersKeepTheBlockAfterTheRegionIsGone) {
+    paragraph_buffer kept;
+    {
+        paragraph_region region;
+        region.reserve(4096);
+        paragraph_buffer dropped = region.alloc(100);
+        kept = region.alloc(1000);
+        ASSERT_TRUE(dropped && kept);
+        dropped = {};
+    }
+    // Written and read whole after the region and its other buffer let go.
+    std::ranges::fill(kept.span(), std::uint8_t{0x5A});
+    EXPECT_TRUE(std::ranges::all_of(kept.span(), [](std::uint8_t b) { return b == 0x5A; }));
 }
 
 TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
@@ -106,20 +120,24 @@ TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
     EXPECT_EQ(s.sample(4).size(), 1234u);
     EXPECT_TRUE(std::ranges::all_of(s.sample(30), [](std::uint8_t b) { return b == 3; }));
     EXPECT_EQ(s.sample_data[30].bytes[65535], 0);
-    EXPECT_EQ(s.sample_region && s.sample_region->reserved(), regions_back_buffers());
     if (!regions_back_buffers()) return;
     EXPECT_EQ(s.sample_data[4].bytes.get(), s.sample_data[0].bytes.get() + 304);
     EXPECT_EQ(s.sample_data[30].bytes.get(), s.sample_data[4].bytes.get() + 1248);
-    EXPECT_EQ(s.sample_region->room(), 0u);  // sized for exactly these samples
     for (std::size_t j = 0; j < 2; ++j) {
         EXPECT_FALSE(inside(s.pattern_data[j], s.sample_data[0].bytes.get(), 304 + 1248 + 65536)) << j;
     }
+}
 
-    tools::vor_source silent;
-    silent.patterns.assign(1, tools::empty_source_pattern());
-    const auto without_samples = testing::load_source(tools::build_vor(silent));
-    ASSERT_EQ(without_samples.result, load_ok);
-    EXPECT_FALSE(without_samples.s->sample_region);
+TEST(ParagraphRegion, ASampleRegionIsSizedForExactlyTheSamplesItsRecordsName) {
+    song s;
+    EXPECT_FALSE(reserve_sample_memory(s).reserved());  // no samples, no region
+    s.instruments[0].length = 300;
+    s.instruments[4].length = 1234;
+    const paragraph_region region = reserve_sample_memory(s);
+    EXPECT_EQ(region.reserved(), regions_back_buffers());
+    if (region.reserved()) {
+        EXPECT_EQ(region.room(), 304u + 1248u);
+    }
 }
 
 TEST(Song, StartsWithEveryTableAtItsInitialValue) {
