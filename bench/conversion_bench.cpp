@@ -16,7 +16,6 @@
 #include "largest_song.hpp"
 #include "ratio_reporter.hpp"
 #include "scratch_dir.hpp"
-#include "song/paragraph_alloc.hpp"
 #include "vop/parse_vop.hpp"
 #include "vop/save_song.hpp"
 #include "vor/load_song.hpp"
@@ -70,8 +69,8 @@ void convert(benchmark::State& state) {
     quiet_sink out;
     for (auto _ : state) {
         auto s = std::make_unique<song>();
-        s->scratch = alloc_paragraphs(scratch_bytes);
-        if (load_song(*s, source, out) != load_ok || save_song(*s, output, out) != save_ok) {
+        const auto workspace = make_reader_workspace();
+        if (load_song(*s, *workspace, source, out) != load_ok || save_song(*s, output, out) != save_ok) {
             state.SkipWithError(out.problem.c_str());
             break;
         }

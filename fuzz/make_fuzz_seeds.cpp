@@ -165,10 +165,10 @@ bytes converted(const bytes& vor, const std::string& folder) {
         out.write(reinterpret_cast<const char*>(vor.data()), static_cast<std::streamsize>(vor.size()));
     }
     auto s = std::make_unique<song>();
-    s->scratch = alloc_paragraphs(scratch_bytes);
+    const auto workspace = make_reader_workspace();
     vor2vop::testing::recording_console console;
     bytes result;
-    if (load_song(*s, source, console) == load_ok && save_song(*s, output, console) == save_ok) {
+    if (load_song(*s, *workspace, source, console) == load_ok && save_song(*s, output, console) == save_ok) {
         std::ifstream in(output, std::ios::binary);
         result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -16,7 +16,6 @@ inline constexpr std::size_t instrument_capacity = 99;
 inline constexpr std::size_t grid_channels = 32;
 inline constexpr std::size_t grid_rows = 64;
 inline constexpr std::size_t grid_cell_count = grid_channels * grid_rows;
-inline constexpr std::int32_t scratch_bytes = 12288;
 inline constexpr std::uint8_t no_pattern = 255;
 
 // One channel's event in one row. The empty cell is 255, 0, 255, 0, 0.
@@ -82,24 +81,16 @@ struct song {
     std::array<paragraph_buffer, pattern_capacity> pattern_data;
     std::array<instrument_record, instrument_capacity> instruments{};
     std::array<paragraph_buffer, instrument_capacity> sample_data;
-    cell_grid pattern_grid{};
-    paragraph_buffer scratch;
 
-    // Two initial states on purpose. A new song is zero in every byte, its
-    // grid included, like all its other tables; a cell on its own defaults
-    // to the empty cell, since every grid that is built (by the reader before
-    // each pattern, by the unpacker, by vopdump) starts from empty cells.
-    // Nothing reads the zero grid: the reader presets it before it is used.
-    song() { pattern_grid.fill(cell{0, 0, 0, 0, 0}); }
+    song() = default;
     song(const song&) = delete;
     song& operator=(const song&) = delete;
-    // The buffers go back in the order the reader took them: packing buffer,
-    // patterns, samples. The allocator then merges each with the one before
+    // The buffers go back in the order the reader took them: patterns, then
+    // samples. The allocator then merges each with the one before
     // and returns the memory to the system once at the end, not page by page
     // as the reverse order of member destruction would make it. Samples cut
     // from one block go back with it, in one step, with the last of them.
     ~song() {
-        scratch = {};
         for (paragraph_buffer& buffer : pattern_data) buffer = {};
         for (paragraph_buffer& buffer : sample_data) buffer = {};
     }

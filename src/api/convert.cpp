@@ -1,5 +1,5 @@
 // The conversion sequence, from a file to a file or from bytes to bytes:
-// the packing buffer, the loading text, the load, the saving text, the save,
+// the reader's workspace, the loading text, the load, the saving text, the save,
 // the completion text.
 #include "vor2vop/convert.hpp"
 
@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "convert/file_names.hpp"
-#include "song/paragraph_alloc.hpp"
 #include "vop/save_song.hpp"
 #include "vor/load_song.hpp"
 
@@ -20,15 +19,12 @@ conversion_result ended(conversion_outcome outcome, int load_code = 0, bool writ
     return {outcome, load_code, written};
 }
 
-// A song in its initial state with its packing buffer, or nothing after a
-// diagnostic. The song is large (its grid alone is 10 KiB), so it lives on
-// the heap.
-std::unique_ptr<song> new_song(std::string_view subject, message_sink& sink) {
-    auto the_song = std::make_unique<song>();
-    the_song->scratch = alloc_paragraphs(scratch_bytes);
-    if (the_song->scratch) return the_song;
-    sink.complain(subject, "out of memory for the packing buffer");
-    return nullptr;
+// The reader's workspace with its packing buffer, or nothing after a
+// diagnostic.
+std::unique_ptr<reader_workspace> new_workspace(std::string_view subject, message_sink& sink) {
+    auto workspace = make_reader_workspace();
+    if (!workspace) sink.complain(subject, "out of memory for the packing buffer");
+    return workspace;
 }
 
 // What every conversion shares around its own load, its check of the output
@@ -36,10 +32,12 @@ std::unique_ptr<song> new_song(std::string_view subject, message_sink& sink) {
 template <typename Load, typename Check, typename Save>
 conversion_result convert(const std::string& source, const std::string& output, message_sink& sink, Load load,
                           Check output_allowed, Save save) {
-    const auto the_song = new_song(source, sink);
-    if (!the_song) return ended(conversion_outcome::load_error, load_failed);
+    // The song is large, so it lives on the heap.
+    const auto the_song = std::make_unique<song>();
+    const auto workspace = new_workspace(source, sink);
+    if (!workspace) return ended(conversion_outcome::load_error, load_failed);
     if (!sink.print("Loading " + source + "... ")) return ended(conversion_outcome::sink_error);
-    const int loaded = load(*the_song);
+    const int loaded = load(*the_song, *workspace);
     if (loaded != load_ok) return ended(conversion_outcome::load_error, loaded);
     if (!output_allowed()) return ended(conversion_outcome::save_error);
     // Nothing is committed before both progress texts are out.
@@ -57,7 +55,7 @@ std::string source_name_for(std::string_view argument) { return complete_source_
 std::string output_name_for(std::string_view source_name) { return derive_output_name(std::string(source_name)); }
 
 conversion_result convert_file(const std::string& source_path, const std::string& output_path, message_sink& sink) {
-    const auto load = [&](song& s) { return load_song(s, source_path, sink); };
+    const auto load = [&](song& s, reader_workspace& workspace) { return load_song(s, workspace, source_path, sink); };
     const auto output_allowed = [&] {
         // Both names existing and naming one file, also through links. (Where
         // either is missing the call reports an error and the answer is no.)
@@ -75,7 +73,9 @@ bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string
     bytes_conversion converted;
     const std::string name(display_name);
     converted.output_name = output_name_for(name);
-    const auto load = [&](song& s) { return load_song_from_bytes(s, source, name, sink); };
+    const auto load = [&](song& s, reader_workspace& workspace) {
+        return load_song_from_bytes(s, workspace, source, name, sink);
+    };
     const auto save = [&](const song& s) {
         return save_song_to_bytes(s, converted.output_name, sink, converted.vop) == save_ok;
     };

@@ -9,7 +9,6 @@
 #include "inspect/pattern_view.hpp"
 #include "inspect/summary.hpp"
 #include "inspect/vopdump_status.hpp"
-#include "song/paragraph_alloc.hpp"
 #include "vop/header_view.hpp"
 #include "vor/load_song.hpp"
 #include "vor2vop/vopfile.hpp"
@@ -80,11 +79,11 @@ int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view sourc
                     std::span<const std::uint8_t> output, std::string_view output_name, message_sink& sink) {
     const auto checked = read_checked(output, output_name, sink);
     if (!checked) return vopdump_failed;
-    auto loaded = std::make_unique<song>();
-    loaded->scratch = alloc_paragraphs(scratch_bytes);
-    if (!loaded->scratch) throw std::bad_alloc();
+    const auto loaded = std::make_unique<song>();
+    const auto workspace = make_reader_workspace();
+    if (!workspace) throw std::bad_alloc();
     // Over bytes the reader fails for want of memory only, having said so.
-    const int load = load_song_from_bytes(*loaded, source, std::string(source_name), sink);
+    const int load = load_song_from_bytes(*loaded, *workspace, source, std::string(source_name), sink);
     if (load == load_failed) return vopdump_out_of_memory;
     if (load != load_ok) return vopdump_failed;
     const song_differences d = compare_songs(*loaded, *checked->the_song, differences_shown);

@@ -12,15 +12,17 @@ namespace vor2vop {
 
 namespace {
 
-int read_fixed_part_and_patterns(source_stream& in, song& s, const std::string& name, message_sink& out) {
+int read_fixed_part_and_patterns(source_stream& in, song& s, reader_workspace& workspace, const std::string& name,
+                                 message_sink& out) {
     const fixed_part fixed = read_fixed_part(in, s, name, out);
     if (fixed.result != load_ok) return fixed.result;
-    return read_patterns(in, s, fixed.pattern_count, name, out);
+    return read_patterns(in, s, workspace, fixed.pattern_count, name, out);
 }
 
 }  // namespace
 
-int read_sequential_pass(song& s, const std::string& path, message_sink& out, file_identity& opened) {
+int read_sequential_pass(song& s, reader_workspace& workspace, const std::string& path, message_sink& out,
+                         file_identity& opened) {
     source_stream in;
     if (!in.open(path)) {
         out.complain(path, in.file().not_regular() ? std::string(not_a_regular_file)
@@ -28,24 +30,25 @@ int read_sequential_pass(song& s, const std::string& path, message_sink& out, fi
         return load_failed;
     }
     opened = in.file().identity();
-    return read_fixed_part_and_patterns(in, s, path, out);
+    return read_fixed_part_and_patterns(in, s, workspace, path, out);
 }
 
-int load_song(song& s, const std::string& path, message_sink& out) {
+int load_song(song& s, reader_workspace& workspace, const std::string& path, message_sink& out) {
     // The sequential pass closes the file before the sample pass opens it again.
     file_identity first;
-    const int sequential = read_sequential_pass(s, path, out, first);
+    const int sequential = read_sequential_pass(s, workspace, path, out, first);
     if (sequential != load_ok) return sequential;
     return read_samples(s, path, first, out);
 }
 
-int load_song_from_bytes(song& s, std::span<const std::uint8_t> bytes, const std::string& name, message_sink& out) {
+int load_song_from_bytes(song& s, reader_workspace& workspace, std::span<const std::uint8_t> bytes,
+                         const std::string& name, message_sink& out) {
     {
         // On the heap: the stream's 64 KiB buffer (unused here) would crowd a
         // small stack, such as a browser's.
         const auto in = std::make_unique<source_stream>();
         in->open_bytes(bytes);
-        const int sequential = read_fixed_part_and_patterns(*in, s, name, out);
+        const int sequential = read_fixed_part_and_patterns(*in, s, workspace, name, out);
         if (sequential != load_ok) return sequential;
     }
     positional_source samples;

@@ -26,17 +26,19 @@ cell cell_from_source(int b0, int b1, int b2, int b3) {
     return c;
 }
 
-int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, message_sink& out) {
+int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsigned pattern_count,
+                  const std::string& path, message_sink& out) {
+    cell_grid& grid = workspace.grid;
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
-        s.pattern_grid = empty_pattern_grid;
+        grid = empty_pattern_grid;
         for (std::size_t row = 0; row < vor_rows; ++row) {
             for (std::size_t channel = 0; channel < vor_channels; ++channel) {
                 const int b0 = in.get();
                 const int b1 = in.get();
                 const int b2 = in.get();
                 const int b3 = in.get();
-                s.pattern_grid[grid_index(channel, row)] = cell_from_source(b0, b1, b2, b3);
+                grid[grid_index(channel, row)] = cell_from_source(b0, b1, b2, b3);
             }
         }
         if (in.failed()) {
@@ -54,7 +56,7 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
                                "; the missing bytes are converted as end-of-file values");
         }
 
-        const std::uint16_t packed_length = pack_pattern(s.pattern_grid, s.scratch.span());
+        const std::uint16_t packed_length = pack_pattern(grid, workspace.packing.span());
         paragraph_buffer stored = alloc_paragraphs(packed_length);
         if (!stored) {
             // The reader's own text, on the loading line; the run fails either way.
@@ -63,7 +65,7 @@ int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std:
             out.complain(path, "out of memory while storing pattern " + std::to_string(p));
             return load_failed;
         }
-        std::copy_n(s.scratch.bytes.get(), packed_length, stored.bytes.get());
+        std::copy_n(workspace.packing.bytes.get(), packed_length, stored.bytes.get());
         s.pattern_data[p] = std::move(stored);
         s.pattern_size[p] = packed_length;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/source_stream.hpp"
+#include "vor/reader_workspace.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
@@ -13,8 +14,10 @@ namespace vor2vop {
 // or end_of_file for a byte past the end of the file.
 cell cell_from_source(int b0, int b1, int b2, int b3);
 
-// Reads pattern_count patterns into s.pattern_data and s.pattern_size, using
-// s.pattern_grid and s.scratch. Returns load_ok or load_failed.
-int read_patterns(source_stream& in, song& s, unsigned pattern_count, const std::string& path, message_sink& out);
+// Reads pattern_count patterns into s.pattern_data and s.pattern_size, each
+// through the workspace's grid and packing buffer. Returns load_ok or
+// load_failed.
+int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsigned pattern_count,
+                  const std::string& path, message_sink& out);
 
 }  // namespace vor2vop

@@ -148,10 +148,8 @@ TEST(Song, StartsWithEveryTableAtItsInitialValue) {
         EXPECT_EQ(s.pattern_size[j], 0u);
     }
     EXPECT_TRUE(std::ranges::all_of(s.orders, [](const order_entry& e) { return e.pattern == 0; }));
-    EXPECT_TRUE(std::ranges::all_of(s.pattern_grid, [](const cell& c) { return c == cell{0, 0, 0, 0, 0}; }));
     EXPECT_TRUE(
         std::ranges::all_of(s.instruments, [](const instrument_record& r) { return r == instrument_record{}; }));
-    EXPECT_FALSE(s.scratch);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 
-#include "song/paragraph_alloc.hpp"
 #include "vor/load_song.hpp"
 
 namespace vor2vop::testing {
@@ -21,10 +21,12 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::unique_ptr<song> fresh_song() {
-    auto s = std::make_unique<song>();
-    s->scratch = alloc_paragraphs(scratch_bytes);
-    return s;
+std::unique_ptr<song> fresh_song() { return std::make_unique<song>(); }
+
+std::unique_ptr<reader_workspace> fresh_workspace() {
+    auto workspace = make_reader_workspace();
+    if (!workspace) throw std::bad_alloc();
+    return workspace;
 }
 
 loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
@@ -33,7 +35,8 @@ loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
     loaded.path = dir.file("SONG.VOR");
     write_file(loaded.path, bytes);
     loaded.s = fresh_song();
-    loaded.result = load_song(*loaded.s, loaded.path, loaded.console);
+    loaded.workspace = fresh_workspace();
+    loaded.result = load_song(*loaded.s, *loaded.workspace, loaded.path, loaded.console);
     return loaded;
 }
 

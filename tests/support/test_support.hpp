@@ -16,6 +16,7 @@
 #include "fault_scope.hpp"
 #include "recording_console.hpp"
 #include "scratch_dir.hpp"
+#include "vor/reader_workspace.hpp"
 #include "vor2vop/messages.hpp"
 #include "vor2vop/song.hpp"
 
@@ -39,8 +40,10 @@ int as_ordinary_user(Body body) {
     return end.exited ? end.exit_code : 98;
 }
 
-// A song in the state the driver hands to load_song: initial, with scratch.
+// A song in the state the conversion hands to load_song: initial.
 std::unique_ptr<song> fresh_song();
+// A reader's workspace as the conversion makes it, its packing buffer taken.
+std::unique_ptr<reader_workspace> fresh_workspace();
 
 // A source loaded from the given bytes, with what the reader said about the
 // file at path (gone by the time the caller looks).
@@ -48,6 +51,7 @@ struct loaded_source {
     std::string path;
     int result = 0;
     std::unique_ptr<song> s;
+    std::unique_ptr<reader_workspace> workspace;  // as the reader left it
     recording_console console;
 };
 loaded_source load_source(const std::vector<std::uint8_t>& bytes);

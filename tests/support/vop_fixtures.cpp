@@ -16,7 +16,7 @@ conversion convert(const std::vector<std::uint8_t>& vor) {
     conversion c;
     c.source = fresh_song();
     recording_console console;
-    EXPECT_EQ(load_song(*c.source, dir.file("SONG.VOR"), console), load_ok) << console.err;
+    EXPECT_EQ(load_song(*c.source, *testing::fresh_workspace(), dir.file("SONG.VOR"), console), load_ok) << console.err;
     EXPECT_EQ(save_song(*c.source, dir.file("SONG.VOP"), console), save_ok) << console.err;
     c.vop = read_file(dir.file("SONG.VOP"));
     c.warnings = console.err;

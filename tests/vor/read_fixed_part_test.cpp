@@ -72,7 +72,7 @@ TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
     scratch_dir dir;
     auto s = fresh_song();
     recording_console console;
-    EXPECT_EQ(load_song(*s, dir.file("NONE.VOR"), console), load_failed);
+    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), dir.file("NONE.VOR"), console), load_failed);
     EXPECT_EQ(console.out, "");
     EXPECT_EQ(console.err, "vor2vop: " + dir.file("NONE.VOR") + ": cannot open: No such file or directory\n");
     for (const order_entry& entry : s->orders) EXPECT_EQ(entry.pattern, 0);

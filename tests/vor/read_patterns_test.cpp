@@ -68,7 +68,7 @@ TEST(ReadPatterns, StoresEachPatternPackedWithChannelsFourUpEmpty) {
     EXPECT_EQ(grid, expected);
     // The grid left behind is the last pattern's, with channels 4 to 31 empty.
     for (std::size_t ch = 4; ch < grid_channels; ++ch)
-        for (std::size_t row = 0; row < grid_rows; ++row) ASSERT_EQ(l.s->pattern_grid[grid_index(ch, row)], empty_cell);
+        for (std::size_t row = 0; row < grid_rows; ++row) ASSERT_EQ(l.workspace->grid[grid_index(ch, row)], empty_cell);
 }
 
 TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {

@@ -102,7 +102,7 @@ protected:
         auto s = testing::fresh_song();
         testing::recording_console console;
         write_file(reference_.file("LARGE.VOR"), source_);
-        ASSERT_EQ(load_song(*s, reference_.file("LARGE.VOR"), console), load_ok);
+        ASSERT_EQ(load_song(*s, *testing::fresh_workspace(), reference_.file("LARGE.VOR"), console), load_ok);
         ASSERT_EQ(save_song(*s, reference_.file("LARGE.VOP"), console), save_ok);
         expected_ = read_file(reference_.file("LARGE.VOP"));
         for (auto& folder : folders_) {

@@ -86,10 +86,11 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
     for (const auto& c : cases) {
         if (c.failing > 0) {
             auto s = testing::fresh_song();
+            const auto workspace = testing::fresh_workspace();
             recording_console console;
             testing::fault_scope faults;
             faults.fail_allocations_from(c.failing - 1);
-            EXPECT_EQ(load_song(*s, "SONG.VOR", console), load_failed) << c.message;
+            EXPECT_EQ(load_song(*s, *workspace, "SONG.VOR", console), load_failed) << c.message;
             EXPECT_EQ(console.out, c.message);
             EXPECT_EQ(console.err, "vor2vop: " + c.diagnostic + "\n");
         }
@@ -160,7 +161,8 @@ protected:
     static std::pair<int, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
         recording_console console;
         file_identity first;
-        EXPECT_EQ(read_sequential_pass(s, "SONG.VOR", console, first), load_ok) << console.err;
+        EXPECT_EQ(read_sequential_pass(s, *testing::fresh_workspace(), "SONG.VOR", console, first), load_ok)
+            << console.err;
         change();
         const int result = read_samples(s, "SONG.VOR", first, console);
         EXPECT_EQ(console.out, "");

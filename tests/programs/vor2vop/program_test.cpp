@@ -51,7 +51,7 @@ std::vector<std::uint8_t> converted(const std::vector<std::uint8_t>& source) {
     write_file(dir.file("IN.VOR"), source);
     auto s = testing::fresh_song();
     testing::recording_console console;
-    EXPECT_EQ(load_song(*s, dir.file("IN.VOR"), console), load_ok) << console.err;
+    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), dir.file("IN.VOR"), console), load_ok) << console.err;
     EXPECT_EQ(save_song(*s, dir.file("IN.VOP"), console), save_ok) << console.err;
     return read_file(dir.file("IN.VOP"));
 }
