@@ -1,7 +1,7 @@
 # The Debian packages, made by one CPack run (packaging/build-package) and
 # checked by packaging/check-package: vor2vop, the programs for their users
 # (the install rules' "programs" component), and libvor2vop-dev, the library
-# for programmers ("development": headers, static libraries, CMake package,
+# for programmers ("development": headers, static library, CMake package,
 # pkg-config file). Each holds what the install rules install, plus what only
 # a package carries (the copyright file and the Debian changelog), added by
 # finish-package.cmake once CPack has staged the files.
@@ -30,7 +30,7 @@ The library under vor2vop: converting a VOR song into a VOP file, from a file\n\
 or in memory, with the program's messages, atomic output and refusals; and\n\
 checking, reading and comparing VOP files as vopdump does.\n\
 \n\
-This package holds the C++20 headers, the static libraries, the CMake\n\
+This package holds the C++20 headers, the static library, the CMake\n\
 package (find_package(vor2vop), with a helper that converts songs during a\n\
 build) and the pkg-config file.")
 # The first line of each description is its package's synopsis. CPack puts
