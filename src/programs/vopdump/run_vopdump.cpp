@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include <getopt.h>
-
 #include "base/quoted_name.hpp"
 #include "inspect/vopdump_status.hpp"
 #include "io/read_input.hpp"
+#include "programs/common/command_line.hpp"
 #include "programs/common/version_text.hpp"
 #include "vop/vop_format.hpp"
 #include "vor2vop/vopfile.hpp"
@@ -44,11 +43,15 @@ constexpr std::size_t read_limit = vop_max_file_bytes + 1;
 
 enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_version, opt_help = 'h' };
 
-constexpr option long_options[] = {
-    {"pattern", required_argument, nullptr, opt_pattern}, {"patterns", no_argument, nullptr, opt_patterns},
-    {"compare", no_argument, nullptr, opt_compare},       {"help", no_argument, nullptr, opt_help},
-    {"version", no_argument, nullptr, opt_version},       {nullptr, 0, nullptr, 0},
+constexpr option_rule options[] = {
+    {"pattern", 0, opt_pattern, "--pattern takes a pattern number 0 to 63"},
+    {"patterns", 0, opt_patterns, nullptr},
+    {"compare", 0, opt_compare, nullptr},
+    {"help", 'h', opt_help, nullptr},
+    {"version", 0, opt_version, nullptr},
 };
+
+constexpr command_line_rules rules{options, option_order::anywhere, true, refused_naming::letter_or_name};
 
 enum class mode { summary, pattern, all_patterns, compare };
 
@@ -131,65 +134,30 @@ vopdump_end print(message_sink& out, const std::string& text) {
     return {out.print(text) ? vopdump_status::well_formed : vopdump_status::trouble};
 }
 
-// The words for an option that getopt_long refused: unknown, ambiguous, or
-// given a value it does not take.
-std::string refused_option(std::string_view given, int short_option) {
-    if (!given.starts_with("--"))
-        return "unknown option -" + quoted_name(std::string(1, static_cast<char>(short_option)));
-    const std::size_t equals = given.find('=');
-    const std::string_view shown = given.substr(0, equals);
-    const std::string_view name = shown.substr(2);
-    std::vector<std::string_view> matches;
-    for (const option& o : long_options) {
-        if (o.name != nullptr && std::string_view(o.name).starts_with(name)) matches.emplace_back(o.name);
-    }
-    if (matches.size() == 1 && equals != std::string_view::npos) {
-        return "option --" + std::string(matches.front()) + " takes no value";
-    }
-    if (matches.size() > 1) {
-        std::string names;
-        for (const std::string_view m : matches) {
-            names += names.empty() ? "--" : " or --";
-            names += m;
-        }
-        return "ambiguous option " + quoted_name(shown) + " (" + names + ")";
-    }
-    return "unknown option " + quoted_name(shown);
-}
-
 }  // namespace
 
 vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
     if (args.size() <= 1) return usage_error(out, "");
-    std::vector<std::string> words(args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
-
+    const parsed_command_line line = parse_command_line(args, rules);
     mode chosen = mode::summary;
     unsigned pattern = 0;
-    // getopt_long keeps its place in globals: start afresh, report nothing itself.
-    optind = 0;
-    opterr = 0;
-    for (;;) {
-        const int id = getopt_long(argc, argv.data(), ":h", long_options, nullptr);
-        if (id == -1) break;
+    for (const given_option& given : line.options) {
         mode wanted = mode::summary;
-        switch (id) {
+        switch (given.id) {
         case opt_help: return print(out, std::string(vopdump_usage_text) + "\n" + help_text);
         case opt_version: return print(out, version_text("vopdump"));
         case opt_pattern: {
-            const auto n = pattern_number(optarg);
-            if (!n) return usage_error(out, "--pattern takes a pattern number 0 to 63, not " + quoted_name(optarg));
+            const auto n = pattern_number(given.value);
+            if (!n) {
+                return usage_error(out, "--pattern takes a pattern number 0 to 63, not " + quoted_name(given.value));
+            }
             pattern = *n;
             wanted = mode::pattern;
             break;
         }
         case opt_patterns: wanted = mode::all_patterns; break;
         case opt_compare: wanted = mode::compare; break;
-        case ':': return usage_error(out, "--pattern takes a pattern number 0 to 63");
-        default: return usage_error(out, refused_option(argv[static_cast<std::size_t>(optind - 1)], optopt));
+        default: break;
         }
         if (chosen != mode::summary && chosen != wanted) {
             return usage_error(
@@ -197,7 +165,8 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
         }
         chosen = wanted;
     }
-    const std::vector<std::string> files(argv.begin() + optind, argv.end() - 1);
+    if (!line.refused.empty()) return usage_error(out, line.refused);
+    const std::vector<std::string>& files = line.operands;
     if (chosen == mode::compare) {
         if (files.size() != 2) return usage_error(out, "--compare takes a VOR file and a VOP file");
     } else if (files.empty()) {
