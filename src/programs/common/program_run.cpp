@@ -1,5 +1,8 @@
 #include "programs/common/program_run.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/quoted_name.hpp"
 
 namespace vor2vop {
@@ -23,6 +26,17 @@ void warn_of_ignored(std::span<const std::string> ignored, message_sink& out) {
     out.warn("", "ignoring " + std::to_string(ignored.size()) +
                      (ignored.size() == 1 ? " argument after the source (" : " arguments after the source (") + names +
                      "): one run converts one song");
+}
+
+bool output_folder_exists(const std::string& output, message_sink& out) {
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    if (folder.empty()) return true;
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(folder, failed);
+    // Anything but a folder that is missing is for the output's creation to report.
+    if (status.type() != std::filesystem::file_type::not_found) return true;
+    out.complain(folder.string(), "no such folder");
+    return false;
 }
 
 }  // namespace vor2vop

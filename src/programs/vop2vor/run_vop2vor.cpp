@@ -1,10 +1,8 @@
 #include "programs/vop2vor/run_vop2vor.hpp"
 
-#include <vector>
+#include <optional>
 
-#include <getopt.h>
-
-#include "base/quoted_name.hpp"
+#include "programs/common/command_line.hpp"
 #include "programs/common/program_run.hpp"
 #include "programs/common/version_text.hpp"
 #include "vor2vop/vop2vor.hpp"
@@ -13,58 +11,43 @@ namespace vor2vop {
 
 namespace {
 
-enum option_code : int { help_option = 'h', force_option = 'f', version_option = 256 };
+enum option_id : int { opt_help = 'h', opt_force = 'f', opt_output = 'o', opt_quiet = 'q', opt_version = 256 };
 
-constexpr option long_options[] = {
-    {"help", no_argument, nullptr, help_option},
-    {"force", no_argument, nullptr, force_option},
-    {"version", no_argument, nullptr, version_option},
-    {nullptr, 0, nullptr, 0},
+constexpr const char* output_needs_a_name = "--output takes a file name";
+
+constexpr option_rule options[] = {
+    {"help", 'h', opt_help, nullptr},
+    {"force", 'f', opt_force, nullptr},
+    {"output", 'o', opt_output, output_needs_a_name},
+    {"quiet", 'q', opt_quiet, nullptr},
+    {"version", 0, opt_version, nullptr},
 };
 
-struct command_line {
-    bool help = false, version = false, force = false;
-    std::string unknown;  // the first option not recognised, as given
-    std::vector<std::string> operands;
-};
-
-command_line parse(std::span<const std::string> args) {
-    command_line parsed;
-    // getopt_long reorders what it is given: its own copies of the arguments.
-    std::vector<std::string> copies(args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    opterr = 0;  // the diagnostic is the program's own
-    optind = 0;  // from the start, whatever an earlier parse left
-    const int argc = static_cast<int>(copies.size());
-    for (;;) {
-        const int code = getopt_long(argc, argv.data(), "hf", long_options, nullptr);
-        if (code == -1) break;
-        switch (code) {
-        case help_option: parsed.help = true; break;
-        case force_option: parsed.force = true; break;
-        case version_option: parsed.version = true; break;
-        default:
-            if (parsed.unknown.empty()) {
-                parsed.unknown = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                             : argv[static_cast<std::size_t>(optind - 1)];
-            }
-            break;
-        }
-    }
-    for (auto i = static_cast<std::size_t>(optind); i < copies.size(); ++i) parsed.operands.emplace_back(argv[i]);
-    return parsed;
-}
+constexpr command_line_rules rules{options, option_order::anywhere, true, refused_naming::letter_or_given};
 
 }  // namespace
 
 int run_vop2vor(std::span<const std::string> args, message_sink& out) {
-    const command_line line = parse(args);
-    if (!line.unknown.empty())
-        return refuse_command_line(out, "vop2vor", "unknown option " + quoted_name(line.unknown));
-    if (line.help) return print_text(out, std::string(vop2vor_usage_text) + vop2vor_help_text);
-    if (line.version) return print_text(out, version_text("vop2vor"));
+    const parsed_command_line line = parse_command_line(args, rules);
+    if (!line.refused.empty()) return refuse_command_line(out, "vop2vor", line.refused);
+    bool help = false, show_version = false, quiet = false;
+    vop_to_vor_options conversion;
+    std::optional<std::string> output;
+    for (const given_option& given : line.options) {
+        switch (given.id) {
+        case opt_help: help = true; break;
+        case opt_version: show_version = true; break;
+        case opt_force: conversion.replace_existing = true; break;
+        case opt_quiet: quiet = true; break;
+        case opt_output:
+            if (given.value.empty()) return refuse_command_line(out, "vop2vor", output_needs_a_name);
+            output = given.value;
+            break;
+        default: break;
+        }
+    }
+    if (help) return print_text(out, std::string(vop2vor_usage_text) + vop2vor_help_text);
+    if (show_version) return print_text(out, version_text("vop2vor"));
     if (line.operands.empty()) return print_text(out, vop2vor_usage_text);
     if (line.operands.front() == "-") {
         // The conventional name of standard input, which has no folder to write beside.
@@ -72,9 +55,11 @@ int run_vop2vor(std::span<const std::string> args, message_sink& out) {
     }
 
     warn_of_ignored(std::span(line.operands).subspan(1), out);
+    if (output && !output_folder_exists(*output, out)) return conversion_status::failed;
     const std::string source = vop_source_name_for(line.operands.front());
+    quiet_sink silenced(out);
     const conversion_result result =
-        vop_to_vor_file(source, vor_output_name_for(source), {.replace_existing = line.force}, out);
+        vop_to_vor_file(source, output ? *output : vor_output_name_for(source), conversion, quiet ? silenced : out);
     return result.converted() ? conversion_status::ok : conversion_status::failed;
 }
 

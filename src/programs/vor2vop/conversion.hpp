@@ -18,18 +18,28 @@ inline constexpr const char* help_text =
     "When the name's last component has no extension, .VOR is appended; the\n"
     "output takes the source name up to that extension, then .VOP\n"
     "(songs/intro -> songs/intro.VOR -> songs/intro.VOP).\n"
-    "Options, recognised only as the first argument and only in full: -h, --help;\n"
-    "--version; -- ends the options. Any other first argument beginning with -,\n"
-    "and - alone (standard input cannot be converted), is refused: convert a song\n"
-    "whose name begins with - as vor2vop -- -name or vor2vop ./-name.\n"
+    "  -o, --output=FILE  write the output to FILE instead, exactly as named,\n"
+    "                     into a folder that exists\n"
+    "  -q, --quiet        print nothing on standard output when the run succeeds\n"
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n"
+    "  --                 end the options: the next argument is the source\n"
+    "Options stand before the source and only in full; the first argument that\n"
+    "is not one is the source, and the arguments after it are ignored. Any other\n"
+    "argument beginning with - before the source, and - alone (standard input\n"
+    "cannot be converted), is refused: convert a song whose name begins with -\n"
+    "as vor2vop -- -name or vor2vop ./-name.\n"
     "Exit status: 0 after a conversion, this text or the version; 1 after a\n"
     "failure, also of standard output; 2 for an unknown option.\n";
 
-// args[0] names the program. A first argument of --help or -h prints the
-// usage and help texts, --version the version, and -- is passed over; any
-// other first argument beginning with '-' is a usage error. The next
-// argument is the source, and the arguments after it are ignored with a
-// warning. Returns one of conversion_status.
+// args[0] names the program. Options stand before the source, in full, each
+// in the usual forms (-q -o FILE, -oFILE, --output=FILE, --output FILE):
+// --help or -h prints the usage and help texts and --version the version,
+// where they stand; -o names the output instead of the name beside the
+// source; -q drops the progress texts; "--" ends the options. Any other
+// argument beginning with '-' before the source is a usage error. The first
+// argument that is not an option is the source, and the arguments after it
+// are ignored with a warning. Returns one of conversion_status.
 int run_conversion(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

@@ -1,7 +1,8 @@
-// The real program's command line: options only as the first argument and
-// only in full, "--" ending them, any other first argument beginning with '-'
-// a usage error, further arguments after the source ignored with a warning,
-// and names with control characters quoted in diagnostics.
+// The real program's command line: options only before the source and only
+// in full, in the usual forms, "--" ending them, any other argument beginning
+// with '-' before the source a usage error, further arguments after the
+// source ignored with a warning, and names with control characters quoted in
+// diagnostics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,14 +77,40 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
          "SONG.VOP"},
         // An option after the source is one more ignored argument.
         {{"SONG", "--help"}, 0, converted_song, ignoring("1 argument after the source (--help)"), "SONG.VOP"},
+        {{"SONG", "-q"}, 0, converted_song, ignoring("1 argument after the source (-q)"), "SONG.VOP"},
         // Any other first argument beginning with '-' is refused before anything is opened.
+        // Several options, each in the usual forms; the output exactly as named.
+        {{"-q", "SONG"}, 0, "", "", "SONG.VOP"},
+        {{"--quiet", "--", "SONG"}, 0, "", "", "SONG.VOP"},
+        {{"-o", "OUT.VOP", "SONG"}, 0, "Loading SONG.VOR... Saving OUT.VOP... Done!\n", "", "OUT.VOP"},
+        {{"-oOUT", "SONG"}, 0, "Loading SONG.VOR... Saving OUT... Done!\n", "", "OUT"},
+        {{"--output=OUT.vop", "SONG"}, 0, "Loading SONG.VOR... Saving OUT.vop... Done!\n", "", "OUT.vop"},
+        {{"--output", "OUT.VOP", "SONG"}, 0, "Loading SONG.VOR... Saving OUT.VOP... Done!\n", "", "OUT.VOP"},
+        {{"-qoOUT.VOP", "SONG"}, 0, "", "", "OUT.VOP"},
+        {{"-q", "-o", "OUT.VOP", "--", "-"}, 0, "", "", "OUT.VOP"},
+        {{"-o", "SONG.VOR", "SONG"},
+         1,
+         "Loading SONG.VOR... ",
+         "vor2vop: SONG.VOR: refusing to overwrite the source with its own conversion\n",
+         ""},
+        // Any other argument beginning with '-' before the source is refused before anything is opened.
         {{"-v"}, 2, "", usage_error("unknown option -v"), ""},
-        {{"-q", "SONG"}, 2, "", usage_error("unknown option -q"), ""},
+        {{"-q", "-x", "SONG"}, 2, "", usage_error("unknown option -x"), ""},
+        {{"-qx", "SONG"}, 2, "", usage_error("unknown option -qx"), ""},
         {{"--frobnicate"}, 2, "", usage_error("unknown option --frobnicate"), ""},
+        {{"--frobnicate=1", "SONG"}, 2, "", usage_error("unknown option --frobnicate=1"), ""},
         {{"--vers"}, 2, "", usage_error("unknown option --vers"), ""},
-        {{"--help=x"}, 2, "", usage_error("unknown option --help=x"), ""},
+        {{"--outp", "OUT.VOP", "SONG"}, 2, "", usage_error("unknown option --outp"), ""},
+        {{"--help=x"}, 2, "", usage_error("option --help takes no value"), ""},
+        {{"--version=1", "SONG"}, 2, "", usage_error("option --version takes no value"), ""},
+        {{"--quiet=", "SONG"}, 2, "", usage_error("option --quiet takes no value"), ""},
+        {{"-o"}, 2, "", usage_error("--output takes a file name"), ""},
+        {{"--output=", "SONG"}, 2, "", usage_error("--output takes a file name"), ""},
         {{"-\x1b[2J"}, 2, "", usage_error("unknown option '-'$'\\e''[2J'"), ""},
         {{"-"}, 2, "", usage_error("- is not a source: standard input cannot be converted"), ""},
+        {{"-q", "-"}, 2, "", usage_error("- is not a source: standard input cannot be converted"), ""},
+        // "--" as an option's value ends nothing.
+        {{"-o", "--", "-"}, 2, "", usage_error("- is not a source: standard input cannot be converted"), ""},
         // A song whose name begins with '-'.
         {{"--", "-"}, 0, "Loading -.VOR... Saving -.VOP... Done!\n", "", "-.VOP"},
         {{"./-"}, 0, "Loading ./-.VOR... Saving ./-.VOP... Done!\n", "", "-.VOP"},
