@@ -91,6 +91,17 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
         {{"SONG"}, true, 1, "Loading SONG.VOP... ", exists, false},
         {{"SONG.VOP", "-f"}, true, 0, converted, "", true},
         {{"--force", "SONG"}, true, 0, converted, "", true},
+        // Options among the operands, shortened, clustered; the output named.
+        {{"SONG", "--forc", "-q"}, true, 0, "", "", true},
+        {{"SONG.VOP", "-qo", "SONG.VOR"}, false, 0, "", "", true},
+        {{"--output", "SONG.VOR", "SONG", "-f"}, true, 0, converted, "", true},
+        {{"-o", "SONG.VOR", "SONG"}, true, 1, "Loading SONG.VOP... ", exists, false},
+        {{"SONG", "-o"}, false, 2, "", "vop2vor: --output takes a file name; see vop2vor --help\n", false},
+        // A value given to an option that takes none.
+        {{"--version=1"}, false, 2, "", "vop2vor: option --version takes no value; see vop2vor --help\n", false},
+        {{"--force=1", "SONG"}, true, 2, "", "vop2vor: option --force takes no value; see vop2vor --help\n", false},
+        {{"--he=", "SONG"}, false, 2, "", "vop2vor: option --help takes no value; see vop2vor --help\n", false},
+        {{"SONG", "--bogus=1"}, false, 2, "", "vop2vor: unknown option --bogus=1; see vop2vor --help\n", false},
         {{"SONG", "other", "more"},
          false,
          0,
