@@ -37,4 +37,8 @@ struct vopdump_end {
 // status is the worst of them.
 vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out);
 
+// The whole process around run_vopdump: its standard streams, a closed pipe
+// ending it quietly, memory running out reported; main's exit status.
+int run_vopdump_program(int argc, char** argv);
+
 }  // namespace vor2vop

@@ -1,0 +1,25 @@
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "programs/common/out_of_memory.hpp"
+#include "programs/common/stdio_sink.hpp"
+#include "programs/vopdump/run_vopdump.hpp"
+
+namespace vor2vop {
+
+int run_vopdump_program(int argc, char** argv) {
+    return run_reporting_out_of_memory("vopdump", vopdump_status::trouble, [&] {
+        // A closed pipe ends the run quietly, as it does seq or cat: vopdump
+        // writes no file that could be left half done.
+        std::signal(SIGPIPE, SIG_DFL);
+        const std::vector<std::string> args(argv, argv + argc);
+        stdio_sink sink("vopdump");
+        const vopdump_end end = run_vopdump(args, sink);
+        if (end.usage_on_stderr) std::fputs(vopdump_usage_text, stderr);
+        return end.status;
+    });
+}
+
+}  // namespace vor2vop
