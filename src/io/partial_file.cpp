@@ -12,7 +12,7 @@ bool partial_file::open(const std::string& path, std::size_t limit, message_sink
     // Its pages not brought in at once: those of what is left out are never
     // touched.
     if (!buffer_.allocate(static_cast<std::size_t>(*size), false)) {
-        out.complain(path, no_memory_for(*size));
+        out.complain(path, no_memory_for(static_cast<std::uint64_t>(*size)));
         return false;
     }
     size_ = static_cast<std::size_t>(*size);

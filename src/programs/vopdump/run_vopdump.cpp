@@ -8,7 +8,7 @@
 
 #include "base/quoted_name.hpp"
 #include "inspect/vopdump_status.hpp"
-#include "io/read_input.hpp"
+#include "io/whole_file.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/version_text.hpp"
 #include "vop/vop_format.hpp"
@@ -104,25 +104,25 @@ int judged(int result, const file_report& report) {
 }
 
 int inspect(const std::string& path, vop_view view, unsigned pattern, file_report& out) {
-    const auto bytes = read_input(path, read_limit, out);
-    if (!bytes) return vopdump_status::trouble;
-    return judged(inspect_vop(*bytes, path, view, pattern, out), out);
+    const auto file = read_whole_file(path, read_limit, out, readable_files::any);
+    if (!file) return vopdump_status::trouble;
+    return judged(inspect_vop(file->bytes(), path, view, pattern, out), out);
 }
 
 int compare(const std::string& source_path, const std::string& output_path, file_report& out) {
-    const auto output = read_input(output_path, read_limit, out);
+    const auto output = read_whole_file(output_path, read_limit, out, readable_files::any);
     if (!output) return vopdump_status::trouble;
     // The VOP file is judged first; a source that can't be read is reported
     // only for a well-formed one.
     message_log source_problems;
-    const auto source = read_input(source_path, read_limit, source_problems);
+    const auto source = read_whole_file(source_path, read_limit, source_problems, readable_files::any);
     if (!source) {
-        const int checked = judged(inspect_vop(*output, output_path, vop_view::check_only, 0, out), out);
+        const int checked = judged(inspect_vop(output->bytes(), output_path, vop_view::check_only, 0, out), out);
         if (checked != vopdump_status::well_formed) return checked;
         for (const message& m : source_problems.messages) static_cast<void>(out.deliver(m));
         return vopdump_status::trouble;
     }
-    return judged(compare_vor_vop(*source, source_path, *output, output_path, out), out);
+    return judged(compare_vor_vop(source->bytes(), source_path, output->bytes(), output_path, out), out);
 }
 
 vopdump_end usage_error(message_sink& out, const std::string& what) {

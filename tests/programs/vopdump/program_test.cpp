@@ -1,7 +1,9 @@
 // The real vopdump in a child process: its exit statuses as cmp and diff give
-// theirs, and a standard output closed early, which ends it quietly.
+// theirs, a standard output closed early, which ends it quietly, and a FIFO
+// or a pipe read as a file is (vopdump <(cat SONG.VOP)).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -93,6 +95,47 @@ TEST(VopdumpProgram, EachOutcomeHasItsStatusAndAClosedPipeEndsItQuietly) {
             EXPECT_EQ(r.end.exit_code, c.status);
         }
         EXPECT_EQ(!r.err.empty(), c.diagnosed) << r.err;
+    }
+}
+
+TEST(VopdumpProgram, ReadsAFifoOrAPipeToItsEndAsItReadsTheFile) {
+    scratch_dir dir;
+    const std::vector<std::uint8_t> vop = testing::convert(tools::build_vor(tools::largest_song())).vop;
+    ASSERT_GT(vop.size(), 65536u * 4);  // far more than a pipe holds at once
+    write_file(dir.file("BIG.VOP"), vop);
+    ASSERT_EQ(::mkfifo(dir.file("FIFO.VOP").c_str(), 0600), 0);
+    program_start start;
+    start.folder = dir.path().string();
+    start.args = {testing::vopdump_path(), "BIG.VOP"};
+    const program_result from_file = testing::run_to_end(start);
+    ASSERT_EQ(from_file.end.exit_code, 0) << from_file.err;
+
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "pipe as /dev/stdin");
+        int ends[2] = {-1, -1};
+        if (!fifo) {
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        }
+        start.args = {testing::vopdump_path(), fifo ? "FIFO.VOP" : "/dev/stdin"};
+        start.stdin_fd = fifo ? -1 : ends[0];
+        testing::started_program program(start);
+        if (!fifo) ::close(ends[0]);
+        // The FIFO's open waits for vopdump's, as vopdump's waits for this one.
+        const int writer = fifo ? ::open(dir.file("FIFO.VOP").c_str(), O_WRONLY | O_CLOEXEC) : ends[1];
+        ASSERT_GE(writer, 0);
+        std::size_t written = 0;
+        while (written < vop.size()) {
+            const ssize_t n = ::write(writer, vop.data() + written, vop.size() - written);
+            ASSERT_GT(n, 0);
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(writer);
+        const program_result r = program.wait();
+        ASSERT_TRUE(r.end.exited) << "signal " << r.end.signal;
+        EXPECT_EQ(r.end.exit_code, 0) << r.err;
+        // The summary of the file, under the name given.
+        EXPECT_EQ(r.out, start.args[1] + from_file.out.substr(std::string("BIG.VOP").size()));
+        EXPECT_EQ(r.err, "");
     }
 }
 
