@@ -26,6 +26,8 @@ extern "C" void end_by_signal(int number) {
 
 void remove_open_output_files() noexcept { remove_open_temporaries(); }
 
+void end_quietly_on_closed_pipe() { ::signal(SIGPIPE, SIG_DFL); }
+
 void install_signal_handling() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

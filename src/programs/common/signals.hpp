@@ -12,6 +12,11 @@ namespace vor2vop {
 // cleaned up like any other.
 void install_signal_handling();
 
+// SIGPIPE back to its default: a closed pipe ends the process quietly, as it
+// does seq or cat. For a program that writes no file that could be left half
+// done.
+void end_quietly_on_closed_pipe();
+
 // Removes the open temporaries as the handler does; async-signal-safe, for a
 // process that ends without unwinding.
 void remove_open_output_files() noexcept;

@@ -1,9 +1,9 @@
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "programs/common/out_of_memory.hpp"
+#include "programs/common/signals.hpp"
 #include "programs/common/stdio_sink.hpp"
 #include "programs/vopdump/run_vopdump.hpp"
 
@@ -11,9 +11,8 @@ namespace vor2vop {
 
 int run_vopdump_program(int argc, char** argv) {
     return run_reporting_out_of_memory("vopdump", vopdump_status::trouble, [&] {
-        // A closed pipe ends the run quietly, as it does seq or cat: vopdump
-        // writes no file that could be left half done.
-        std::signal(SIGPIPE, SIG_DFL);
+        // vopdump writes no file that could be left half done.
+        end_quietly_on_closed_pipe();
         const std::vector<std::string> args(argv, argv + argc);
         stdio_sink sink("vopdump");
         const vopdump_end end = run_vopdump(args, sink);
