@@ -11,6 +11,7 @@
 #include "io/whole_file.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/version_text.hpp"
+#include "programs/vopdump/json_view.hpp"
 #include "vop/vop_format.hpp"
 #include "vor2vop/vopfile.hpp"
 
@@ -24,6 +25,7 @@ constexpr const char* help_text =
     "  FILE.VOP...              print a summary: names, tempo, counts, order list, instruments\n"
     "  --pattern=N FILE.VOP...  show pattern N (0 to 63), one line per row\n"
     "  --patterns FILE.VOP...   show every pattern\n"
+    "  --json FILE.VOP...       print each file's facts and problems as one line of JSON\n"
     "  --compare SONG.VOR SONG.VOP\n"
     "                           tell whether the VOP file holds the same song as the VOR file\n"
     "  -h, --help               show this text\n"
@@ -31,7 +33,8 @@ constexpr const char* help_text =
     "\n"
     "Options may stand before or after the files, and -- ends them. Long options may\n"
     "be shortened where that is unambiguous (--comp, --patterns; --pattern is exact).\n"
-    "With several files each is shown under a '==> FILE <==' heading.\n"
+    "With several files each view shown is headed '==> FILE <==' (a file with\n"
+    "problems shows none); --json prints one line for each file, problems included.\n"
     "Problems go to standard error as 'vopdump: FILE: offset N: what'.\n"
     "Exit status: 0 if every file is well formed (with --compare: the same song),\n"
     "1 if a file has problems (the songs differ), 2 for trouble: a file that cannot\n"
@@ -41,25 +44,27 @@ constexpr const char* help_text =
 // no VOR song's sample lies beyond that either.
 constexpr std::size_t read_limit = vop_max_file_bytes + 1;
 
-enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_version, opt_help = 'h' };
+enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_json, opt_version, opt_help = 'h' };
 
 constexpr option_rule options[] = {
     {"pattern", 0, opt_pattern, "--pattern takes a pattern number 0 to 63"},
     {"patterns", 0, opt_patterns, nullptr},
     {"compare", 0, opt_compare, nullptr},
+    {"json", 0, opt_json, nullptr},
     {"help", 'h', opt_help, nullptr},
     {"version", 0, opt_version, nullptr},
 };
 
 constexpr command_line_rules rules{options, option_order::anywhere, true, refused_naming::letter_or_name};
 
-enum class mode { summary, pattern, all_patterns, compare };
+enum class mode { summary, pattern, all_patterns, compare, json };
 
 const char* option_name(mode m) {
     switch (m) {
     case mode::pattern: return "--pattern";
     case mode::all_patterns: return "--patterns";
     case mode::compare: return "--compare";
+    case mode::json: return "--json";
     case mode::summary: break;
     }
     return "";
@@ -107,6 +112,16 @@ int inspect(const std::string& path, vop_view view, unsigned pattern, file_repor
     const auto file = read_whole_file(path, read_limit, out, readable_files::any);
     if (!file) return vopdump_status::trouble;
     return judged(inspect_vop(file->bytes(), path, view, pattern, out), out);
+}
+
+// The file's facts as one line of JSON; its problems are in it, not on
+// standard error.
+int inspect_json(const std::string& path, file_report& out) {
+    const auto file = read_whole_file(path, read_limit, out, readable_files::any);
+    if (!file) return vopdump_status::trouble;
+    const json_view view = vop_json_view(path, file->bytes());
+    if (!out.print(view.line)) return vopdump_status::trouble;
+    return view.well_formed ? vopdump_status::well_formed : vopdump_status::problems;
 }
 
 int compare(const std::string& source_path, const std::string& output_path, file_report& out) {
@@ -157,6 +172,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
         }
         case opt_patterns: wanted = mode::all_patterns; break;
         case opt_compare: wanted = mode::compare; break;
+        case opt_json: wanted = mode::json; break;
         default: break;
         }
         if (chosen != mode::summary && chosen != wanted) {
@@ -177,7 +193,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
     const std::size_t runs = chosen == mode::compare ? 1 : files.size();
     for (std::size_t i = 0; i < runs; ++i) {
         std::string heading;
-        if (runs > 1) heading = std::string(i == 0 ? "" : "\n") + "==> " + files[i] + " <==\n";
+        if (runs > 1 && chosen != mode::json) heading = std::string(i == 0 ? "" : "\n") + "==> " + files[i] + " <==\n";
         file_report report(out, heading);
         int status = vopdump_status::trouble;
         try {
@@ -186,6 +202,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
             case mode::pattern: status = inspect(files[i], vop_view::pattern, pattern, report); break;
             case mode::all_patterns: status = inspect(files[i], vop_view::all_patterns, 0, report); break;
             case mode::compare: status = compare(files[0], files[1], report); break;
+            case mode::json: status = inspect_json(files[i], report); break;
             }
         } catch (const std::bad_alloc&) {
             out.complain(files[i], "out of memory");

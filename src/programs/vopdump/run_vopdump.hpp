@@ -33,8 +33,8 @@ struct vopdump_end {
 // args[0] names the program. Options are parsed as getopt_long does
 // (anywhere among the files, "--" ending them, "--pattern=N" or "--pattern
 // N", unambiguous abbreviations of the long names); each file is reported in
-// turn, under a "==> NAME <==" heading when there are several, and the
-// status is the worst of them.
+// turn, under a "==> NAME <==" heading when there are several (--json: one
+// line each, no heading), and the status is the worst of them.
 vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out);
 
 // The whole process around run_vopdump: its standard streams, a closed pipe
