@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_output.hpp"
 #include "largest_song.hpp"
 #include "ratio_reporter.hpp"
 #include "scratch_dir.hpp"
@@ -70,7 +71,9 @@ void convert(benchmark::State& state) {
     for (auto _ : state) {
         auto s = std::make_unique<song>();
         const auto workspace = make_reader_workspace();
-        if (load_song(*s, *workspace, source, out) != load_ok || save_song(*s, output, out) != save_ok) {
+        file_output target(output, existing_output::replace, out);
+        if (load_song(*s, *workspace, input::file(source), out) != load_outcome::loaded ||
+            !save_song(*s, target, out)) {
             state.SkipWithError(out.problem.c_str());
             break;
         }
@@ -134,7 +137,7 @@ void check_largest_vop(benchmark::State& state) {
 void compose_largest_vor(benchmark::State& state) {
     auto s = std::make_unique<song>();
     std::string problem;
-    if (parse_vop(largest_vop(), *s, problem, sample_copies::left_out) != parse_ok) {
+    if (!parse_vop(largest_vop(), *s, problem, sample_copies::left_out)) {
         state.SkipWithError(problem.c_str());
         return;
     }

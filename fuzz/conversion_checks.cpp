@@ -110,7 +110,7 @@ void check_output(const expected_song& e, std::span<const std::uint8_t> file) {
     check_well_formed(file);
     auto parsed = std::make_unique<song>();
     std::string problem;
-    FUZZ_CHECK(parse_vop(file, *parsed, problem) == parse_ok, problem);
+    FUZZ_CHECK(parse_vop(file, *parsed, problem), problem);
     check_contents(e, file, *parsed);
 }
 

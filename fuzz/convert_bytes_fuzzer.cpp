@@ -18,15 +18,15 @@ using namespace vor2vop::fuzzing;
 using vor2vop::conversion_outcome;
 
 // The reader's result for a refused load of each kind.
-int load_code_for(outcome refusal) {
+vor2vop::load_outcome load_outcome_for(outcome refusal) {
     switch (refusal) {
-    case outcome::not_vor: return vor2vop::load_not_vor;
-    case outcome::truncated_header: return vor2vop::load_truncated_header;
-    case outcome::too_many_patterns: return vor2vop::load_too_many_patterns;
+    case outcome::not_vor: return vor2vop::load_outcome::not_vor;
+    case outcome::truncated_header: return vor2vop::load_outcome::truncated_header;
+    case outcome::too_many_patterns: return vor2vop::load_outcome::too_many_patterns;
     case outcome::converted:
     case outcome::does_not_fit: break;
     }
-    return vor2vop::load_ok;
+    return vor2vop::load_outcome::loaded;
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_messages(e, "SONG.VOR", "SONG.VOP", console.out, console.err);
 
     FUZZ_CHECK(converted.output_name == "SONG.VOP", "output name " + converted.output_name);
-    FUZZ_CHECK(converted.result.load_code == load_code_for(e.result),
-               "load code " + std::to_string(converted.result.load_code));
+    FUZZ_CHECK(converted.result.load == load_outcome_for(e.result),
+               "load outcome " + std::to_string(static_cast<int>(converted.result.load)));
     switch (e.result) {
     case outcome::not_vor:
     case outcome::truncated_header:

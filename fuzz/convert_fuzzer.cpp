@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> args = {"vor2vop", source_path};
     vor2vop::testing::recording_console console;
-    const int status = vor2vop::run_conversion(args, console);
+    const int status = vor2vop::exit_code(vor2vop::run_conversion(args, console));
     const expected_song e = expect_conversion(source);
     check_messages(e, source_path, output_path, console.out, console.err);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
+#include "io/file_output.hpp"
 #include "recording_console.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/save_song.hpp"
@@ -168,7 +169,9 @@ bytes converted(const bytes& vor, const std::string& folder) {
     const auto workspace = make_reader_workspace();
     vor2vop::testing::recording_console console;
     bytes result;
-    if (load_song(*s, *workspace, source, console) == load_ok && save_song(*s, output, console) == save_ok) {
+    file_output target(output, existing_output::replace, console);
+    if (load_song(*s, *workspace, input::file(source), console) == load_outcome::loaded &&
+        save_song(*s, target, console)) {
         std::ifstream in(output, std::ios::binary);
         result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -208,7 +211,8 @@ std::vector<seed> vopdump_seeds(const std::string& folder) {
     s->sample_data[0] = alloc_paragraphs(40);
     vor2vop::testing::recording_console console;
     const std::string path = folder + "/converting.VOP";
-    if (save_song(*s, path, console) == save_ok) {
+    file_output target(path, existing_output::replace, console);
+    if (save_song(*s, target, console)) {
         std::ifstream in(path, std::ios::binary);
         seeds.push_back(
             {"eight-channels.VOP", bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto s = std::make_unique<song>();
     std::string problem;
-    const bool read = parse_vop(file, *s, problem) == parse_ok;
+    const bool read = parse_vop(file, *s, problem);
     // A file the check passes is one the reader reads, with whole patterns.
     FUZZ_CHECK(!well_formed || read, "a well-formed file the reader refuses: " + problem);
     if (!well_formed) return 0;

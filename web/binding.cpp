@@ -145,7 +145,9 @@ val take(const val& file, const std::string& name) {
 // { status, out, err }: what vopdump prints for the file, for one view.
 val inspection(std::span<const std::uint8_t> vop, const std::string& name, vor2vop::vop_view view, unsigned pattern) {
     vor2vop::message_log log;
-    const int status = vor2vop::inspect_vop(vop, name, view, pattern, log);
+    // vopdump's exit status for the result: 0 well formed, 1 problems.
+    const int status =
+        vor2vop::inspect_vop(vop, name, view, pattern, log) == vor2vop::inspection_result::well_formed ? 0 : 1;
     std::string out, err;
     for (const vor2vop::message& m : log.messages) {
         (m.kind == vor2vop::message_kind::progress ? out : err) += vor2vop::format_message("vopdump", m);

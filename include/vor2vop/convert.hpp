@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "vor2vop/conversion_result.hpp"
 #include "vor2vop/export.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 
 namespace vor2vop {
 

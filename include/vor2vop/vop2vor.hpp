@@ -44,8 +44,8 @@ struct vop_to_vor_options {
 // does: "Loading SOURCE... ", "Saving OUTPUT... " and "Done!\n" as progress,
 // the warnings, and one error on failure, all to sink. The output appears
 // whole or not at all, under a temporary name beside it until it is
-// complete; it never replaces the source. load_code is 0, or -1 after
-// load_error.
+// complete; it never replaces the source. load is loaded, or failed after
+// a load_error.
 VOR2VOP_EXPORT conversion_result vop_to_vor_file(const std::string& source_path, const std::string& output_path,
                                                  const vop_to_vor_options& options, message_sink& sink);
 

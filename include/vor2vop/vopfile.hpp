@@ -12,6 +12,7 @@
 
 #include "vor2vop/export.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 #include "vor2vop/vopfile_types.hpp"
 
@@ -59,19 +60,22 @@ VOR2VOP_EXPORT vop_partial_reading read_vop_partly(std::span<const std::uint8_t>
 
 // Does what vopdump does for the file named display_name: every problem of
 // the check as an error or warning message (subject display_name, with its
-// offset), then, for a well-formed file, the view as progress text. Returns
-// vopdump's exit status: 0 for a well-formed file, 1 otherwise (also for a
-// pattern the file does not hold).
-[[nodiscard]] VOR2VOP_EXPORT int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name,
-                                             vop_view view, unsigned pattern, message_sink& sink);
+// offset), then, for a well-formed file, the view as progress text:
+// well_formed, or problems (also for a pattern the file does not hold, and
+// for a view the sink refused).
+[[nodiscard]] VOR2VOP_EXPORT inspection_result inspect_vop(std::span<const std::uint8_t> file,
+                                                           std::string_view display_name, vop_view view,
+                                                           unsigned pattern, message_sink& sink);
 
 // Does what vopdump --compare does: checks the VOP file, reads the VOR source
 // as the converter does (its warnings as messages), and gives "A and B hold
-// the same song" or the differences as progress text. Returns 0 for the same
-// song, 1 otherwise, and 2 when the source's reading ran out of memory (the
-// reader's own messages say so).
-[[nodiscard]] VOR2VOP_EXPORT int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
-                                                 std::span<const std::uint8_t> output, std::string_view output_name,
-                                                 message_sink& sink);
+// the same song" or the differences as progress text: same_song, different
+// (also for a VOP file with an error, a source that is no VOR song, or a
+// report the sink refused), or out_of_memory when the source's reading ran
+// out of memory (the reader's own messages say so).
+[[nodiscard]] VOR2VOP_EXPORT comparison_result compare_vor_vop(std::span<const std::uint8_t> source,
+                                                               std::string_view source_name,
+                                                               std::span<const std::uint8_t> output,
+                                                               std::string_view output_name, message_sink& sink);
 
 }  // namespace vor2vop

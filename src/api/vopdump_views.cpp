@@ -8,7 +8,7 @@
 #include "inspect/compare_songs.hpp"
 #include "inspect/pattern_view.hpp"
 #include "inspect/summary.hpp"
-#include "inspect/vopdump_status.hpp"
+#include "io/input.hpp"
 #include "vop/header_view.hpp"
 #include "vor/load_song.hpp"
 #include "vor2vop/vopfile.hpp"
@@ -42,53 +42,57 @@ std::optional<checked_file> read_checked(std::span<const std::uint8_t> file, std
     return checked_file{header_view::of(file)->fields(), std::move(reading.the_song)};
 }
 
-int show_patterns(const checked_file& file, std::string_view name, std::optional<unsigned> only, message_sink& out) {
+inspection_result show_patterns(const checked_file& file, std::string_view name, std::optional<unsigned> only,
+                                message_sink& out) {
     const std::size_t count = file.header.pattern_count;
     if (only && *only >= count) {
         out.complain(name, "there is no pattern " + std::to_string(*only) + "; the file holds patterns 0 to " +
                                std::to_string(count - 1));
-        return vopdump_failed;
+        return inspection_result::problems;
     }
     std::string text;
     for (std::size_t j = only.value_or(0); j < (only ? *only + 1 : count); ++j) {
         if (!text.empty()) text += '\n';
         text += pattern_view(*file.the_song, j);
     }
-    return out.print(text) ? vopdump_ok : vopdump_failed;
+    return out.print(text) ? inspection_result::well_formed : inspection_result::problems;
 }
 
 }  // namespace
 
-int inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view, unsigned pattern,
-                message_sink& sink) {
+inspection_result inspect_vop(std::span<const std::uint8_t> file, std::string_view display_name, vop_view view,
+                              unsigned pattern, message_sink& sink) {
     const auto checked = read_checked(file, display_name, sink);
-    if (!checked) return vopdump_failed;
+    if (!checked) return inspection_result::problems;
     switch (view) {
-    case vop_view::check_only: return vopdump_ok;
+    case vop_view::check_only: return inspection_result::well_formed;
     case vop_view::summary:
         return sink.print(summary(std::string(display_name), file.size(), checked->header, *checked->the_song))
-                   ? vopdump_ok
-                   : vopdump_failed;
+                   ? inspection_result::well_formed
+                   : inspection_result::problems;
     case vop_view::pattern: return show_patterns(*checked, display_name, pattern, sink);
     case vop_view::all_patterns: return show_patterns(*checked, display_name, std::nullopt, sink);
     }
-    return vopdump_failed;
+    return inspection_result::problems;
 }
 
-int compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
-                    std::span<const std::uint8_t> output, std::string_view output_name, message_sink& sink) {
+comparison_result compare_vor_vop(std::span<const std::uint8_t> source, std::string_view source_name,
+                                  std::span<const std::uint8_t> output, std::string_view output_name,
+                                  message_sink& sink) {
     const auto checked = read_checked(output, output_name, sink);
-    if (!checked) return vopdump_failed;
+    if (!checked) return comparison_result::different;
     const auto loaded = std::make_unique<song>();
     const auto workspace = make_reader_workspace();
     if (!workspace) throw std::bad_alloc();
     // Over bytes the reader fails for want of memory only, having said so.
-    const int load = load_song_from_bytes(*loaded, *workspace, source, std::string(source_name), sink);
-    if (load == load_failed) return vopdump_out_of_memory;
-    if (load != load_ok) return vopdump_failed;
+    const load_outcome load = load_song(*loaded, *workspace, input::memory(source, std::string(source_name)), sink);
+    if (load == load_outcome::failed) return comparison_result::out_of_memory;
+    if (load != load_outcome::loaded) return comparison_result::different;
     const song_differences d = compare_songs(*loaded, *checked->the_song, differences_shown);
-    if (!sink.print(comparison_report(std::string(source_name), std::string(output_name), d))) return vopdump_failed;
-    return d.total == 0 ? vopdump_ok : vopdump_failed;
+    if (!sink.print(comparison_report(std::string(source_name), std::string(output_name), d))) {
+        return comparison_result::different;
+    }
+    return d.total == 0 ? comparison_result::same_song : comparison_result::different;
 }
 
 }  // namespace vor2vop

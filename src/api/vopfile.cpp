@@ -35,7 +35,7 @@ file_kind classify_file(std::span<const std::uint8_t> file) {
 vop_reading read_vop(std::span<const std::uint8_t> file) {
     vop_reading reading;
     auto the_song = std::make_unique<song>();
-    if (parse_vop(file, *the_song, reading.problem) == parse_ok) reading.the_song = std::move(the_song);
+    if (parse_vop(file, *the_song, reading.problem)) reading.the_song = std::move(the_song);
     return reading;
 }
 

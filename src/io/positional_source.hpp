@@ -9,6 +9,11 @@
 
 namespace vor2vop {
 
+// Reads into all of `into` from byte offset `at` of the open file, stopping
+// early only at its end. Returns the bytes read, or -1 with errno set when a
+// read fails.
+std::int64_t read_file_at(const source_file& file, std::uint64_t at, std::span<std::uint8_t> into);
+
 class positional_source {
 public:
     // Opens path; false when it can't be opened or is not a regular file

@@ -104,8 +104,8 @@ parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_heade
 
 }  // namespace
 
-int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples,
-              vop_part* reached) {
+bool parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem, sample_copies samples,
+               vop_part* reached) {
     vop_part ignored = vop_part::nothing;
     vop_part& read = reached ? *reached : ignored;
     read = vop_part::nothing;
@@ -113,11 +113,11 @@ int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
     if (!header) {
         problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
                   std::to_string(vop_header_bytes) + "-byte header";
-        return parse_failed;
+        return false;
     }
     if (!header->counts_usable()) {
         problem = "the header's counts lie outside what a song holds";
-        return parse_failed;
+        return false;
     }
     const vop_header& h = header->fields();
     s.header.song_name = h.song_name;
@@ -144,10 +144,10 @@ int parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem,
     }
     if (!failed) {
         read = vop_part::patterns;
-        return parse_ok;
+        return true;
     }
     problem = std::move(*failed);
-    return parse_failed;
+    return false;
 }
 
 }  // namespace vor2vop

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "io/write_output.hpp"
+#include "io/output_target.hpp"
 #include "vop/instrument_records.hpp"
 #include "vop/vop_layout.hpp"
 #include "vor2vop/song.hpp"

@@ -18,26 +18,26 @@ void read_into(source_stream& in, std::array<std::uint8_t, N>& bytes) {
     for (auto& b : bytes) b = next_byte(in);
 }
 
-// load_ok when the header's type and version bytes are there and are 2;
-// otherwise the load result, after a diagnostic.
-int judge_type_and_version(std::span<const std::uint8_t, vor_header_bytes> header, const source_stream& in,
-                           const std::string& path, message_sink& out) {
+// loaded when the header's type and version bytes are there and are 2;
+// otherwise what ends the load, after a diagnostic.
+load_outcome judge_type_and_version(std::span<const std::uint8_t, vor_header_bytes> header, const source_stream& in,
+                                    const std::string& path, message_sink& out) {
     if (in.failed()) {
         out.complain(path, "read error: " + system_error_text(in.read_errno()));
-        return load_failed;
+        return load_outcome::failed;
     }
     if (in.bytes_delivered() <= vor_version_at) {
         out.complain(path, "not a VOR song: the file is only " + std::to_string(in.bytes_delivered()) + " bytes long");
-        return load_not_vor;
+        return load_outcome::not_vor;
     }
     const std::uint8_t type = header[vor_type_at];
     const std::uint8_t version = header[vor_version_at];
     if (type != vor_type || version != vor_version) {
         out.complain(path, "not a VOR song: type byte " + std::to_string(type) + ", version byte " +
                                std::to_string(version) + " (both must be 2)");
-        return load_not_vor;
+        return load_outcome::not_vor;
     }
-    return load_ok;
+    return load_outcome::loaded;
 }
 
 }  // namespace
@@ -76,7 +76,9 @@ fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, 
     read_into(in, header);
     std::copy_n(header.begin() + vor_song_name_at, s.header.song_name.size(), s.header.song_name.begin());
     std::copy_n(header.begin() + vor_tracker_name_at, s.header.tracker_name.size(), s.header.tracker_name.begin());
-    if (const int judged = judge_type_and_version(header, in, path, out); judged != load_ok) return {judged};
+    if (const load_outcome judged = judge_type_and_version(header, in, path, out); judged != load_outcome::loaded) {
+        return {judged};
+    }
     s.tempo = header[vor_tempo_at];
     const unsigned pattern_count = header[vor_pattern_count_at];
 
@@ -91,19 +93,19 @@ fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, 
 
     if (in.failed()) {
         out.complain(path, "read error: " + system_error_text(in.read_errno()));
-        return {load_failed};
+        return {load_outcome::failed};
     }
     if (in.reached_end()) {
         out.complain(path, "truncated: the file ends at byte " + std::to_string(in.bytes_delivered()) +
                                ", before the end of its order list at byte " + std::to_string(vor_patterns_at));
-        return {load_truncated_header};
+        return {load_outcome::truncated_header};
     }
     if (pattern_count > pattern_capacity) {
         out.complain(path, "the song has " + std::to_string(pattern_count) + " patterns; at most " +
                                std::to_string(pattern_capacity) + " can be converted");
-        return {load_too_many_patterns};
+        return {load_outcome::too_many_patterns};
     }
-    return {load_ok, pattern_count};
+    return {load_outcome::loaded, pattern_count};
 }
 
 }  // namespace vor2vop

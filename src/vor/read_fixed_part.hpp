@@ -7,9 +7,9 @@
 #include <string>
 
 #include "io/source_stream.hpp"
-#include "vor/load_song.hpp"
 #include "vor/vor_format.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -22,8 +22,8 @@ inline std::uint8_t order_from_source(std::uint8_t byte) { return byte == vor_no
 
 // What the fixed part says about the rest of the file.
 struct fixed_part {
-    int result = load_ok;        // or the load result that ends the load, after a diagnostic
-    unsigned pattern_count = 0;  // from the header, when result is load_ok
+    load_outcome result = load_outcome::loaded;  // or what ends the load, after a diagnostic
+    unsigned pattern_count = 0;                  // from the header, when loaded
 };
 
 // Reads bytes 0 to 1167 into s.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/system_texts.hpp"
 #include "codec/packed_pattern.hpp"
 #include "io/system_error_text.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "vor/load_song.hpp"
 #include "vor/vor_format.hpp"
 
 namespace vor2vop {
@@ -26,8 +26,8 @@ cell cell_from_source(int b0, int b1, int b2, int b3) {
     return c;
 }
 
-int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsigned pattern_count,
-                  const std::string& path, message_sink& out) {
+load_outcome read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsigned pattern_count,
+                           const std::string& path, message_sink& out) {
     cell_grid& grid = workspace.grid;
     bool end_reported = false;
     for (unsigned p = 0; p < pattern_count; ++p) {
@@ -44,7 +44,7 @@ int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsig
         if (in.failed()) {
             out.complain(path,
                          "read error in pattern " + std::to_string(p) + ": " + system_error_text(in.read_errno()));
-            return load_failed;
+            return load_outcome::failed;
         }
         if (in.reached_end() && !end_reported) {
             end_reported = true;
@@ -60,16 +60,15 @@ int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsig
         paragraph_buffer stored = alloc_paragraphs(packed_length);
         if (!stored) {
             // The reader's own text, on the loading line; the run fails either way.
-            static_cast<void>(out.print("Out of memory while loading pattern " + std::to_string(p) + ". (" +
-                                        std::to_string(packed_length) + ")"));
+            static_cast<void>(out.print(system_texts::out_of_memory_loading_pattern(p, packed_length)));
             out.complain(path, "out of memory while storing pattern " + std::to_string(p));
-            return load_failed;
+            return load_outcome::failed;
         }
         std::copy_n(workspace.packing.bytes.get(), packed_length, stored.bytes.get());
         s.pattern_data[p] = std::move(stored);
         s.pattern_size[p] = packed_length;
     }
-    return load_ok;
+    return load_outcome::loaded;
 }
 
 }  // namespace vor2vop

@@ -6,6 +6,7 @@
 #include "io/source_stream.hpp"
 #include "vor/reader_workspace.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -15,9 +16,9 @@ namespace vor2vop {
 cell cell_from_source(int b0, int b1, int b2, int b3);
 
 // Reads pattern_count patterns into s.pattern_data and s.pattern_size, each
-// through the workspace's grid and packing buffer. Returns load_ok or
-// load_failed.
-int read_patterns(source_stream& in, song& s, reader_workspace& workspace, unsigned pattern_count,
-                  const std::string& path, message_sink& out);
+// through the workspace's grid and packing buffer: loaded, or failed after a
+// diagnostic.
+[[nodiscard]] load_outcome read_patterns(source_stream& in, song& s, reader_workspace& workspace,
+                                         unsigned pattern_count, const std::string& path, message_sink& out);
 
 }  // namespace vor2vop

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
+#include "base/system_texts.hpp"
 #include "io/positional_source.hpp"
 #include "io/system_error_text.hpp"
 #include "song/paragraph_alloc.hpp"
-#include "vor/load_song.hpp"
 #include "vor/vor_format.hpp"
 
 namespace vor2vop {
@@ -26,26 +26,7 @@ void warn_short_sample(message_sink& out, const std::string& path, std::size_t n
                        (missing == 1 ? " byte is zero" : " bytes are zero"));
 }
 
-}  // namespace
-
-int read_samples(song& s, const std::string& path, const file_identity& first, message_sink& out) {
-    // The file may have been replaced or changed since the first pass: its
-    // samples belong to that song only if it is still the same file.
-    positional_source file;
-    if (!file.open(path)) {
-        out.complain(path, file.file().not_regular()
-                               ? std::string(not_a_regular_file)
-                               : "cannot open again for the samples: " + system_error_text(file.file().error()));
-        return load_failed;
-    }
-    if (!same_file(file.file().identity(), first)) {
-        out.complain(path, changed_while_read);
-        return load_failed;
-    }
-    return read_samples_from(s, file, path, out);
-}
-
-int read_samples_from(song& s, positional_source& file, const std::string& path, message_sink& out) {
+load_outcome read_samples_from(song& s, positional_source& file, const std::string& path, message_sink& out) {
     paragraph_region sample_memory = reserve_sample_memory(s);
     const long file_size = static_cast<long>(file.size());  // only for the warning about a short file
 
@@ -57,23 +38,41 @@ int read_samples_from(song& s, positional_source& file, const std::string& path,
         paragraph_buffer buffer = sample_memory.alloc(static_cast<std::int32_t>(record.length));
         if (!buffer) {
             // The reader's own text, on the loading line; the run fails either way.
-            static_cast<void>(out.print("Out of memory while loading sample " + std::to_string(i + 1) + ". (" +
-                                        std::to_string(record.length) + ")"));
+            static_cast<void>(out.print(system_texts::out_of_memory_loading_sample(i + 1, record.length)));
             out.complain(path, "out of memory while storing sample " + std::to_string(i + 1));
-            return load_failed;
+            return load_outcome::failed;
         }
         // Each sample is one read straight into its buffer.
         const std::int64_t read = file.read_at(static_cast<std::uint64_t>(offset), buffer.span().first(record.length));
         if (read < 0) {
             out.complain(path, "read error in sample " + std::to_string(i + 1) + ": " +
                                    system_error_text(errno != 0 ? errno : EIO));
-            return load_failed;
+            return load_outcome::failed;
         }
         const std::size_t got = static_cast<std::size_t>(read);
         if (got < record.length) warn_short_sample(out, path, i + 1, offset, record.length, got, file_size);
         s.sample_data[i] = std::move(buffer);
     }
-    return load_ok;
+    return load_outcome::loaded;
+}
+
+}  // namespace
+
+load_outcome read_samples(song& s, const input& source, const file_identity& first, message_sink& out) {
+    // The file may have been replaced or changed since the first pass: its
+    // samples belong to that song only if it is still the same file.
+    positional_source file;
+    if (!source.open(file)) {
+        out.complain(source.name(), file.file().not_regular() ? std::string(not_a_regular_file)
+                                                              : "cannot open again for the samples: " +
+                                                                    system_error_text(file.file().error()));
+        return load_outcome::failed;
+    }
+    if (!same_file(file.file().identity(), first)) {
+        out.complain(source.name(), changed_while_read);
+        return load_outcome::failed;
+    }
+    return read_samples_from(s, file, source.name(), out);
 }
 
 }  // namespace vor2vop

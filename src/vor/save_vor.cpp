@@ -1,51 +1,29 @@
 #include "vor/save_vor.hpp"
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
-#include "io/write_output.hpp"
+#include "io/system_error_text.hpp"
 
 namespace vor2vop {
 
 namespace {
 
-std::optional<vor_placement> placement_or_refusal(const vor_samples& samples, const vor_content& content,
-                                                  const std::string& path, message_sink& out) {
-    vor_placement placement = place_vor_samples(samples, content.front.size());
-    if (placement.refusal.empty()) return placement;
-    out.complain(path, "cannot write: " + placement.refusal);
-    return std::nullopt;
-}
-
-}  // namespace
-
-int save_vor(const vor_samples& samples, vor_content& content, const std::string& path, existing_output existing,
-             message_sink& out) {
-    const std::optional<vor_placement> placement = placement_or_refusal(samples, content, path, out);
-    if (!placement) return save_failed;
-    const auto ranges = vor_ranges(content.front, samples, *placement);
-    return write_output(path, ranges, existing, out) ? save_ok : save_failed;
-}
-
-int save_vor_copying(const vor_samples& samples, const vor_sample_offsets& sample_at,
-                     std::span<const std::uint8_t> source_bytes, vor_content& content, const std::string& path,
-                     existing_output existing, const source_file& source, const std::string& source_path,
-                     message_sink& out) {
-    const std::optional<vor_placement> placement = placement_or_refusal(samples, content, path, out);
-    if (!placement) return save_failed;
-    store_data_paras(content.front, *placement);
+// The stretches that copy each block from the source to its place.
+std::vector<copied_stretch> copies_for(const vor_samples& samples, const vor_placement& placement,
+                                       const sample_copies_from& from) {
     std::vector<copied_stretch> copies;
-    copies.reserve(placement->blocks.size());
-    for (const std::size_t slot : placement->blocks) {
-        const copied_stretch next{sample_at[slot], byte_of(placement->data_paras[slot]), samples[slot].size()};
+    copies.reserve(placement.blocks.size());
+    for (const std::size_t slot : placement.blocks) {
+        const copied_stretch next{from.sample_at[slot], byte_of(placement.data_paras[slot]), samples[slot].size()};
         // A sample that follows the one before it in the source as in the
         // output, with nothing but zero filler between, joins its copy.
         if (!copies.empty()) {
             copied_stretch& last = copies.back();
             const std::uint64_t end = last.from + last.length;
             if (next.from >= end && next.from - last.from == next.to - last.to &&
-                std::all_of(source_bytes.begin() + static_cast<std::ptrdiff_t>(end),
-                            source_bytes.begin() + static_cast<std::ptrdiff_t>(next.from),
+                std::all_of(from.bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                            from.bytes.begin() + static_cast<std::ptrdiff_t>(next.from),
                             [](std::uint8_t b) { return b == 0; })) {
                 last.length = static_cast<std::size_t>(next.from + next.length - last.from);
                 continue;
@@ -53,18 +31,50 @@ int save_vor_copying(const vor_samples& samples, const vor_sample_offsets& sampl
         }
         copies.push_back(next);
     }
-    return write_output_copying(path, content.front, copies, source, source_path, existing, out) ? save_ok
-                                                                                                 : save_failed;
+    return copies;
 }
 
-int save_vor_to_bytes(const vor_samples& samples, vor_content& content, const std::string& name, message_sink& out,
-                      std::vector<std::uint8_t>& bytes) {
-    const std::optional<vor_placement> placement = placement_or_refusal(samples, content, name, out);
-    if (!placement) return save_failed;
-    const auto ranges = vor_ranges(content.front, samples, *placement);
-    bytes.reserve(bytes.size() + placement->file_bytes);
-    append_ranges(bytes, ranges);
-    return save_ok;
+// Writes front, then copies each stretch to its place; the source's faults
+// said naming it.
+bool write_copying(std::span<const std::uint8_t> front, std::span<const copied_stretch> copies,
+                   const sample_copies_from& from, output_target& target, message_sink& out) {
+    const auto source_fault = [&](const std::string& what) {
+        out.complain(from.name, what);
+        target.discard();
+        return false;
+    };
+    const byte_range ranges[] = {front};
+    bool written = target.append(ranges);
+    for (const copied_stretch& c : copies) {
+        if (!written) break;
+        int source_error = 0;
+        switch (target.copy(from.file, c, source_error)) {
+        case copy_outcome::copied: break;
+        case copy_outcome::source_ended: return source_fault(changed_while_read);
+        case copy_outcome::source_failed: return source_fault("read error: " + system_error_text(source_error));
+        case copy_outcome::output_failed: written = false; break;
+        }
+    }
+    if (written && !from.file.unchanged()) return source_fault(changed_while_read);
+    return target.commit();
+}
+
+}  // namespace
+
+bool save_vor(const vor_samples& samples, vor_content& content, const sample_copies_from* copies, output_target& target,
+              message_sink& out) {
+    const vor_placement placement = place_vor_samples(samples, content.front.size());
+    if (!placement.refusal.empty()) {
+        out.complain(target.name(), "cannot write: " + placement.refusal);
+        return false;
+    }
+    if (!target.begin(placement.file_bytes)) return false;
+    if (copies != nullptr) {
+        store_data_paras(content.front, placement);
+        return write_copying(content.front, copies_for(samples, placement, *copies), *copies, target, out);
+    }
+    target.append(vor_ranges(content.front, samples, placement));
+    return target.commit();
 }
 
 }  // namespace vor2vop

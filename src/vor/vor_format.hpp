@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "song/vor_limits.hpp"
-#include "vor2vop/conversion_result.hpp"
 #include "vor2vop/paragraph.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {
@@ -58,7 +58,7 @@ inline constexpr std::size_t vor_order_list_bytes = vor_order_entries;  // vor_n
 inline constexpr std::size_t vor_patterns_at = vor_order_list_at + vor_order_list_bytes;
 inline constexpr std::size_t vor_rows = 64;
 inline constexpr std::size_t vor_cell_bytes = 4;
-static_assert(vor_pattern_bytes == vor_rows * vor_channels * vor_cell_bytes);  // public: vor2vop/conversion_result.hpp
+static_assert(vor_pattern_bytes == vor_rows * vor_channels * vor_cell_bytes);  // public: vor2vop/results.hpp
 
 // The cell: b0 the note; b1 bits 7-3 the instrument and bits 2-0 volume bits
 // 2-0; b2 bits 7-4 volume bits 6-3 and bits 3-0 the command; b3 the info.

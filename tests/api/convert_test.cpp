@@ -55,7 +55,7 @@ struct source_case {
     const char* name;
     bytes vor;
     conversion_outcome outcome;
-    int load_code;
+    load_outcome load;
     bool says_nothing_on_standard_error;
 };
 
@@ -70,15 +70,17 @@ std::vector<source_case> sources() {
     tools::vor_source many;
     many.pattern_count_override = 65;
     return {
-        {"the example song", example, conversion_outcome::converted, load_ok, true},
-        {"no patterns and no samples", tools::build_vor(tools::vor_source{}), conversion_outcome::converted, load_ok,
-         true},
-        {"cut inside the patterns", cut_in_patterns, conversion_outcome::converted, load_ok, false},
-        {"cut inside a sample", example_cut_in_sample(), conversion_outcome::converted, load_ok, false},
-        {"wrong type byte", wrong_type, conversion_outcome::load_error, load_not_vor, false},
-        {"cut inside the fixed part", cut_in_fixed_part, conversion_outcome::load_error, load_truncated_header, false},
-        {"too many patterns", tools::build_vor(many), conversion_outcome::load_error, load_too_many_patterns, false},
-        {"does not fit", song_that_does_not_fit(), conversion_outcome::save_error, load_ok, false},
+        {"the example song", example, conversion_outcome::converted, load_outcome::loaded, true},
+        {"no patterns and no samples", tools::build_vor(tools::vor_source{}), conversion_outcome::converted,
+         load_outcome::loaded, true},
+        {"cut inside the patterns", cut_in_patterns, conversion_outcome::converted, load_outcome::loaded, false},
+        {"cut inside a sample", example_cut_in_sample(), conversion_outcome::converted, load_outcome::loaded, false},
+        {"wrong type byte", wrong_type, conversion_outcome::load_error, load_outcome::not_vor, false},
+        {"cut inside the fixed part", cut_in_fixed_part, conversion_outcome::load_error, load_outcome::truncated_header,
+         false},
+        {"too many patterns", tools::build_vor(many), conversion_outcome::load_error, load_outcome::too_many_patterns,
+         false},
+        {"does not fit", song_that_does_not_fit(), conversion_outcome::save_error, load_outcome::loaded, false},
     };
 }
 
@@ -132,7 +134,7 @@ TEST_F(Api, ConvertFileAndConvertBytesSayAndWriteWhatTheProgramDoes) {
         recording_console console;
         const conversion_result from_file = convert_file("SONG.VOR", "SONG.VOP", console);
         EXPECT_EQ(from_file.outcome, c.outcome);
-        EXPECT_EQ(from_file.load_code, c.load_code);
+        EXPECT_EQ(from_file.load, c.load);
         EXPECT_EQ(from_file.output_written, converts);
         EXPECT_EQ(console.out, program.out);
         EXPECT_EQ(console.err, program.err);
@@ -145,7 +147,7 @@ TEST_F(Api, ConvertFileAndConvertBytesSayAndWriteWhatTheProgramDoes) {
         message_log log;
         const bytes_conversion in_memory = convert_bytes(c.vor, "SONG.VOR", log);
         EXPECT_EQ(in_memory.result.outcome, c.outcome);
-        EXPECT_EQ(in_memory.result.load_code, c.load_code);
+        EXPECT_EQ(in_memory.result.load, c.load);
         EXPECT_EQ(in_memory.result.output_written, converts);
         EXPECT_EQ(in_memory.output_name, "SONG.VOP");
         EXPECT_EQ(in_memory.vop, written);

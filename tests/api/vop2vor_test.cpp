@@ -50,7 +50,7 @@ bytes vop_of(const bytes& vor) {
 bytes vop_of(const song& s) {
     recording_console ignored;
     bytes out;
-    EXPECT_EQ(save_song_to_bytes(s, "SONG.VOP", ignored, out), save_ok) << ignored.err;
+    EXPECT_TRUE(testing::save_to_bytes(s, out, ignored)) << ignored.err;
     return out;
 }
 
@@ -177,7 +177,7 @@ TEST(VopToVor, EachRefusalAndWarningNamesItsPlace) {
         if (!row.normal) {
             EXPECT_EQ(r->said.out, loading);
             EXPECT_EQ(r->back.result.outcome, conversion_outcome::load_error);
-            EXPECT_EQ(r->back.result.load_code, -1);
+            EXPECT_EQ(r->back.result.load, load_outcome::failed);
             EXPECT_TRUE(r->back.vor.empty());
             continue;
         }

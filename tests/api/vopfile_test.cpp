@@ -85,14 +85,17 @@ TEST_F(ApiVopfile, InspectVopPrintsWhatVopdumpPrintsForEveryFileAndView) {
             args.push_back(path(name));
             const run_result expected = vopdump(args);
             testing::recording_console sink("vopdump");
-            EXPECT_EQ(inspect_vop(file, path(name), v.view, v.pattern, sink), expected.status);
+            EXPECT_EQ(exit_code(exit_status_of(inspect_vop(file, path(name), v.view, v.pattern, sink))),
+                      expected.status);
             EXPECT_EQ(sink.out, expected.out);
             EXPECT_EQ(sink.err, expected.err);
         }
         // Checking only: the findings alone, and the status of the summary.
         testing::recording_console sink("vopdump");
         const run_result summary = vopdump({path(name)});
-        EXPECT_EQ(inspect_vop(file, path(name), vop_view::check_only, 0, sink), summary.status) << name;
+        EXPECT_EQ(exit_code(exit_status_of(inspect_vop(file, path(name), vop_view::check_only, 0, sink))),
+                  summary.status)
+            << name;
         EXPECT_EQ(sink.out, "") << name;
         EXPECT_EQ(sink.err, summary.err) << name;
     }
@@ -124,7 +127,7 @@ TEST_F(ApiVopfile, ReadVopGivesTheSongTheSourceHoldsOrSaysWhyNot) {
     ASSERT_TRUE(reading) << reading.problem;
     EXPECT_EQ(reading.problem, "");
     const auto loaded = testing::load_source(vor_);
-    ASSERT_EQ(loaded.result, 0);
+    ASSERT_EQ(loaded.result, load_outcome::loaded);
     const song& want = *loaded.s;
     const song& got = *reading.the_song;
     EXPECT_EQ(got.tempo, want.tempo);
@@ -350,9 +353,9 @@ TEST_F(ApiVopfile, CompareVorVopPrintsWhatVopdumpCompareDoes) {
         const run_result expected = vopdump({"--compare", path(c.source), path(c.output)});
         EXPECT_EQ(expected.status, c.status);
         testing::recording_console sink("vopdump");
-        EXPECT_EQ(
-            compare_vor_vop(read_file(path(c.source)), path(c.source), read_file(path(c.output)), path(c.output), sink),
-            expected.status);
+        EXPECT_EQ(exit_code(exit_status_of(compare_vor_vop(read_file(path(c.source)), path(c.source),
+                                                           read_file(path(c.output)), path(c.output), sink))),
+                  expected.status);
         EXPECT_EQ(sink.out, expected.out);
         EXPECT_EQ(sink.err, expected.err);
     }

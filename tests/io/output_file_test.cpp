@@ -70,7 +70,7 @@ TEST_P(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldF
         // code, so only the operation named is checked.
         faults_.fail_close();
         recording_console console;
-        EXPECT_EQ(save_song(*s, path_, console), save_failed);
+        EXPECT_FALSE(testing::save_to_file(*s, path_, console));
         EXPECT_THAT(console.err, ::testing::StartsWith("vor2vop: " + path_ + ": write error: "));
         EXPECT_EQ(std::ranges::count(console.err, '\n'), 1);
     }
@@ -86,11 +86,11 @@ TEST_P(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsW
     const std::string longest_name = std::string(static_cast<std::size_t>(longest) - 4, 'N') + ".VOP";
     const std::string too_long = dir.file("N" + longest_name);
     recording_console console;
-    EXPECT_EQ(save_song(*s, too_long, console), save_failed);
+    EXPECT_FALSE(testing::save_to_file(*s, too_long, console));
     EXPECT_EQ(console.err, "vor2vop: " + too_long + ": cannot create: File name too long\n");
     EXPECT_TRUE(dir.listing().empty());
     // One byte less fits.
-    EXPECT_EQ(save_song(*s, dir.file(longest_name), console), save_ok) << console.err;
+    EXPECT_TRUE(testing::save_to_file(*s, dir.file(longest_name), console)) << console.err;
     EXPECT_EQ(dir.listing(), std::vector<std::string>{longest_name});
 }
 
@@ -117,7 +117,7 @@ TEST_P(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWould
     const std::string output = folder + "/S.VOP";
     ASSERT_EQ(output.size(), 4086u);
     recording_console console;
-    ASSERT_EQ(save_song(*s, output, console), save_ok) << console.err;
+    ASSERT_TRUE(testing::save_to_file(*s, output, console)) << console.err;
     EXPECT_EQ(console.err, "");
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -143,7 +143,7 @@ TEST_P(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
     const std::vector<std::uint8_t> expected = [&] {
         scratch_dir elsewhere;
         recording_console console;
-        EXPECT_EQ(save_song(*s, elsewhere.file("OUT.VOP"), console), save_ok);
+        EXPECT_TRUE(testing::save_to_file(*s, elsewhere.file("OUT.VOP"), console));
         return read_file(elsewhere.file("OUT.VOP"));
     }();
     output_file file;
@@ -240,15 +240,15 @@ private:
 TEST_P(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
     const auto s = small_song();
     recording_console console;
-    int result = 0;
+    bool result = true;
     {
         const append_only_folder attribute(dir_.path());
         if (!attribute.set()) {
             GTEST_SKIP() << "the append-only attribute needs CAP_LINUX_IMMUTABLE and a file system that has it";
         }
-        result = save_song(*s, path_, console);
+        result = testing::save_to_file(*s, path_, console);
     }
-    EXPECT_EQ(result, save_failed);
+    EXPECT_FALSE(result);
     const std::vector<std::string> left = dir_.listing();  // the temporary sorts first
     ASSERT_EQ(left.size(), 2u);
     EXPECT_THAT(left[0], ::testing::MatchesRegex("\\.vor2vop-[A-Za-z0-9]{6}"));
@@ -260,7 +260,7 @@ TEST_P(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
     EXPECT_EQ(read_file(path_), old_bytes_);
     // What is left is the whole new file.
     scratch_dir elsewhere;
-    ASSERT_EQ(save_song(*s, elsewhere.file("NEW.VOP"), console), save_ok);
+    ASSERT_TRUE(testing::save_to_file(*s, elsewhere.file("NEW.VOP"), console));
     EXPECT_EQ(read_file(temporary), read_file(elsewhere.file("NEW.VOP")));
 }
 
@@ -277,7 +277,7 @@ TEST_P(OutputFile, CreationFailuresNameTheSystemError) {
     const auto s = small_song();
     for (const auto& c : cases) {
         recording_console console;
-        EXPECT_EQ(save_song(*s, c.path, console), save_failed) << c.path;
+        EXPECT_FALSE(testing::save_to_file(*s, c.path, console)) << c.path;
         EXPECT_EQ(console.err, "vor2vop: " + c.path + ": " + c.message + "\n");
     }
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"TAKEN.VOP"});
@@ -288,13 +288,13 @@ TEST_P(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     const auto s = small_song();
     recording_console console;
     const mode_t old_mask = ::umask(022);
-    ASSERT_EQ(save_song(*s, dir.file("NEW.VOP"), console), save_ok);
+    ASSERT_TRUE(testing::save_to_file(*s, dir.file("NEW.VOP"), console));
     ::umask(old_mask);
     EXPECT_EQ(std::filesystem::status(dir.file("NEW.VOP")).permissions(), static_cast<std::filesystem::perms>(0644));
 
     write_file(dir.file("KEPT.VOP"), {1});
     std::filesystem::permissions(dir.file("KEPT.VOP"), static_cast<std::filesystem::perms>(0620));
-    ASSERT_EQ(save_song(*s, dir.file("KEPT.VOP"), console), save_ok);
+    ASSERT_TRUE(testing::save_to_file(*s, dir.file("KEPT.VOP"), console));
     EXPECT_EQ(std::filesystem::status(dir.file("KEPT.VOP")).permissions(), static_cast<std::filesystem::perms>(0620));
     EXPECT_GT(std::filesystem::file_size(dir.file("KEPT.VOP")), 1u);
 }

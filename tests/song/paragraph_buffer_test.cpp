@@ -115,7 +115,7 @@ TEST(ParagraphRegion, TheSamplePassCutsEverySampleFromOneRegionOfTheSong) {
     source.instruments[4].sample.assign(1234, 2);
     source.instruments[30].sample.assign(65535, 3);
     const auto loaded = testing::load_source(tools::build_vor(source));
-    ASSERT_EQ(loaded.result, load_ok);
+    ASSERT_EQ(loaded.result, load_outcome::loaded);
     const song& s = *loaded.s;
     EXPECT_EQ(s.sample(4).size(), 1234u);
     EXPECT_TRUE(std::ranges::all_of(s.sample(30), [](std::uint8_t b) { return b == 3; }));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec/packed_pattern.hpp"
+#include "io/bytes_output.hpp"
 #include "recording_console.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/parse_vop.hpp"
@@ -59,7 +60,7 @@ inline void apply_vor_changes(song& s, std::span<const vor_change> changes) {
 inline std::unique_ptr<song> song_of(std::span<const std::uint8_t> vop) {
     auto s = std::make_unique<song>();
     std::string problem;
-    if (parse_vop(vop, *s, problem) != parse_ok) return nullptr;
+    if (!parse_vop(vop, *s, problem)) return nullptr;
     return s;
 }
 
@@ -73,9 +74,9 @@ inline std::vector<std::uint8_t> vop_after_round_trip(std::span<const std::uint8
     if (!s) return {};
     apply_vor_changes(*s, changes);
     recording_console ignored;
-    std::vector<std::uint8_t> bytes;
-    if (save_song_to_bytes(*s, "X.VOP", ignored, bytes) != save_ok) return {};
-    return bytes;
+    bytes_output target("X.VOP");
+    if (!save_song(*s, target, ignored)) return {};
+    return target.take();
 }
 
 }  // namespace vor2vop::testing

@@ -5,6 +5,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "io/bytes_output.hpp"
+#include "io/file_output.hpp"
+#include "vop/save_song.hpp"
 #include "vor/load_song.hpp"
 
 namespace vor2vop::testing {
@@ -29,6 +32,19 @@ std::unique_ptr<reader_workspace> fresh_workspace() {
     return workspace;
 }
 
+bool save_to_file(const song& s, const std::string& path, message_sink& out) {
+    file_output target(path, existing_output::replace, out);
+    return save_song(s, target, out);
+}
+
+bool save_to_bytes(const song& s, std::vector<std::uint8_t>& bytes, message_sink& out) {
+    bytes_output target("X.VOP");
+    if (!save_song(s, target, out)) return false;
+    const std::vector<std::uint8_t> written = target.take();
+    bytes.insert(bytes.end(), written.begin(), written.end());
+    return true;
+}
+
 loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
     scratch_dir dir;
     loaded_source loaded;
@@ -36,15 +52,15 @@ loaded_source load_source(const std::vector<std::uint8_t>& bytes) {
     write_file(loaded.path, bytes);
     loaded.s = fresh_song();
     loaded.workspace = fresh_workspace();
-    loaded.result = load_song(*loaded.s, *loaded.workspace, loaded.path, loaded.console);
+    loaded.result = load_song(*loaded.s, *loaded.workspace, input::file(loaded.path), loaded.console);
     return loaded;
 }
 
 run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args) {
     recording_console console(program);
     args.insert(args.begin(), program);
-    const int status = entry(args, console);
-    return {status, console.out, console.err};
+    const exit_status status = entry(args, console);
+    return {exit_code(status), console.out, console.err};
 }
 
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {

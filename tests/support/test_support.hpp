@@ -14,10 +14,12 @@
 
 #include "child_process.hpp"
 #include "fault_scope.hpp"
+#include "programs/common/exit_status.hpp"
 #include "recording_console.hpp"
 #include "scratch_dir.hpp"
 #include "vor/reader_workspace.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop::testing {
@@ -45,11 +47,16 @@ std::unique_ptr<song> fresh_song();
 // A reader's workspace as the conversion makes it, its packing buffer taken.
 std::unique_ptr<reader_workspace> fresh_workspace();
 
+// save_song to the file at path, or to bytes (appended), as the converter
+// writes them.
+bool save_to_file(const song& s, const std::string& path, message_sink& out);
+bool save_to_bytes(const song& s, std::vector<std::uint8_t>& bytes, message_sink& out);
+
 // A source loaded from the given bytes, with what the reader said about the
 // file at path (gone by the time the caller looks).
 struct loaded_source {
     std::string path;
-    int result = 0;
+    load_outcome result = load_outcome::loaded;
     std::unique_ptr<song> s;
     std::unique_ptr<reader_workspace> workspace;  // as the reader left it
     recording_console console;
@@ -61,7 +68,7 @@ struct run_result {
     int status = 0;
     std::string out, err;
 };
-using program_entry = int (*)(std::span<const std::string> args, message_sink& out);
+using program_entry = exit_status (*)(std::span<const std::string> args, message_sink& out);
 // Runs entry with the program name before args, recording its output.
 run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args);
 

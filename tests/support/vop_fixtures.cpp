@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/system_texts.hpp"
 #include "programs/vopdump/run_vopdump.hpp"
 #include "test_support.hpp"
 #include "vop/parse_vop.hpp"
@@ -16,8 +17,10 @@ conversion convert(const std::vector<std::uint8_t>& vor) {
     conversion c;
     c.source = fresh_song();
     recording_console console;
-    EXPECT_EQ(load_song(*c.source, *testing::fresh_workspace(), dir.file("SONG.VOR"), console), load_ok) << console.err;
-    EXPECT_EQ(save_song(*c.source, dir.file("SONG.VOP"), console), save_ok) << console.err;
+    EXPECT_EQ(load_song(*c.source, *testing::fresh_workspace(), input::file(dir.file("SONG.VOR")), console),
+              load_outcome::loaded)
+        << console.err;
+    EXPECT_TRUE(testing::save_to_file(*c.source, dir.file("SONG.VOP"), console)) << console.err;
     c.vop = read_file(dir.file("SONG.VOP"));
     c.warnings = console.err;
     return c;
@@ -57,7 +60,7 @@ tools::vor_source small_source() {
 std::unique_ptr<song> parsed(const std::vector<std::uint8_t>& vop) {
     auto s = std::make_unique<song>();
     std::string problem;
-    EXPECT_EQ(parse_vop(vop, *s, problem), parse_ok) << problem;
+    EXPECT_TRUE(parse_vop(vop, *s, problem)) << problem;
     return s;
 }
 
@@ -65,8 +68,8 @@ run_result run_vopdump_as_program(std::vector<std::string> args) {
     recording_console console("vopdump");
     args.insert(args.begin(), "vopdump");
     const vopdump_end end = run_vopdump(args, console);
-    if (end.usage_on_stderr) console.err += vopdump_usage_text;
-    return {end.status, console.out, console.err};
+    if (end.usage_on_stderr) console.err += system_texts::vopdump_usage;
+    return {exit_code(end.status), console.out, console.err};
 }
 
 }  // namespace vor2vop::testing

@@ -286,7 +286,7 @@ TEST(CheckVop, CellsNoVorSongHoldsAreWarnings) {
 
     testing::scratch_dir dir;
     testing::recording_console console;
-    ASSERT_EQ(save_song(*s, dir.file("X.VOP"), console), save_ok);
+    ASSERT_TRUE(testing::save_to_file(*s, dir.file("X.VOP"), console));
     const std::vector<vop_problem> problems = check_vop(testing::read_file(dir.file("X.VOP")));
     EXPECT_FALSE(has_errors(problems)) << listed(problems);
     const std::size_t p0 = 16u * u16_at(testing::read_file(dir.file("X.VOP")), 64);
@@ -318,9 +318,9 @@ TEST(CheckVop, DamagedAndTruncatedFilesNeverTripTheReader) {
             const bool sound_now = !has_errors(check_vop(f));
             auto s = std::make_unique<song>();
             std::string problem;
-            const int parsed = parse_vop(f, *s, problem);
+            const bool parsed = parse_vop(f, *s, problem);
             if (sound_now) {
-                EXPECT_EQ(parsed, parse_ok) << "byte " << at << " = " << int(value) << ": " << problem;
+                EXPECT_TRUE(parsed) << "byte " << at << " = " << int(value) << ": " << problem;
             }
         }
     }

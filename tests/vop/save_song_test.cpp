@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "io/bytes_output.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "vop/instrument_records.hpp"
@@ -57,7 +58,7 @@ std::vector<std::uint8_t> save(const song& s) {
     scratch_dir dir;
     recording_console console;
     const std::string path = dir.file("OUT.VOP");
-    EXPECT_EQ(save_song(s, path, console), save_ok) << console.err;
+    EXPECT_TRUE(testing::save_to_file(s, path, console)) << console.err;
     EXPECT_EQ(console.out, "");
     return read_file(path);
 }
@@ -124,11 +125,11 @@ TEST(VopRanges, GiveInMemoryTheBytesOfTheFile) {
         ASSERT_EQ(plan.problem, "");
         const auto ranges = std::make_unique<vop_ranges>(*s, plan.layout);
         EXPECT_LE(ranges->list().size(), vop_max_ranges);
-        std::vector<std::uint8_t> in_memory;
-        append_ranges(in_memory, ranges->list());
+        bytes_output in_memory("X.VOP");
+        in_memory.append(ranges->list());
         const std::vector<std::uint8_t> file = save(*s);
         EXPECT_EQ(in_memory.size(), plan.layout.file_bytes);
-        EXPECT_EQ(in_memory, file);
+        EXPECT_EQ(in_memory.take(), file);
     }
     EXPECT_EQ(plan_layout(*songs.back()).layout.front_bytes, vop_max_front_bytes);
 }
@@ -313,7 +314,7 @@ TEST(SaveSong, RefusesSongsBeyondTheFormatsLimitsWithoutAFile) {
         c.build(*s);
         scratch_dir dir;
         recording_console console;
-        EXPECT_EQ(save_song(*s, dir.file("BIG.VOP"), console), save_failed) << c.name;
+        EXPECT_FALSE(testing::save_to_file(*s, dir.file("BIG.VOP"), console)) << c.name;
         EXPECT_THAT(console.err, HasSubstr(c.why)) << c.name;
         EXPECT_TRUE(dir.listing().empty()) << c.name;
     }

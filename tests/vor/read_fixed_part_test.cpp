@@ -24,7 +24,7 @@ TEST(LoadSong, RefusesWhatIsNotAWholeVorSongInOneLine) {
     struct refusal {
         std::string name;
         std::vector<std::uint8_t> bytes;
-        int result;
+        load_outcome result;
         std::string diagnostic;  // after "vor2vop: PATH: "; empty for a song that loads
     };
     std::vector<refusal> cases;
@@ -34,7 +34,7 @@ TEST(LoadSong, RefusesWhatIsNotAWholeVorSongInOneLine) {
         source.type = m.type;
         source.version = m.version;
         cases.push_back({"type " + std::to_string(m.type) + ", version " + std::to_string(m.version), build_vor(source),
-                         load_not_vor,
+                         load_outcome::not_vor,
                          "not a VOR song: type byte " + std::to_string(m.type) + ", version byte " +
                              std::to_string(m.version) + " (both must be 2)"});
     }
@@ -43,20 +43,20 @@ TEST(LoadSong, RefusesWhatIsNotAWholeVorSongInOneLine) {
         return std::vector<std::uint8_t>(fixed_part.begin(), fixed_part.begin() + static_cast<long>(length));
     };
     for (const std::size_t length : {0u, 29u, 30u}) {
-        cases.push_back({std::to_string(length) + " bytes", cut(length), load_not_vor,
+        cases.push_back({std::to_string(length) + " bytes", cut(length), load_outcome::not_vor,
                          "not a VOR song: the file is only " + std::to_string(length) + " bytes long"});
     }
     for (const std::size_t length : {31u, 48u, 600u, 1167u}) {
-        cases.push_back({std::to_string(length) + " bytes", cut(length), load_truncated_header,
+        cases.push_back({std::to_string(length) + " bytes", cut(length), load_outcome::truncated_header,
                          "truncated: the file ends at byte " + std::to_string(length) +
                              ", before the end of its order list at byte 1168"});
     }
-    cases.push_back({"the fixed part alone", fixed_part, load_ok, ""});
+    cases.push_back({"the fixed part alone", fixed_part, load_outcome::loaded, ""});
     vor_source patterns;
     patterns.patterns.assign(64, tools::empty_source_pattern());
-    cases.push_back({"64 patterns", build_vor(patterns), load_ok, ""});
+    cases.push_back({"64 patterns", build_vor(patterns), load_outcome::loaded, ""});
     patterns.patterns.push_back(tools::empty_source_pattern());
-    cases.push_back({"65 patterns", build_vor(patterns), load_too_many_patterns,
+    cases.push_back({"65 patterns", build_vor(patterns), load_outcome::too_many_patterns,
                      "the song has 65 patterns; at most 64 can be converted"});
 
     for (const refusal& c : cases) {
@@ -72,7 +72,8 @@ TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
     scratch_dir dir;
     auto s = fresh_song();
     recording_console console;
-    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), dir.file("NONE.VOR"), console), load_failed);
+    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), input::file(dir.file("NONE.VOR")), console),
+              load_outcome::failed);
     EXPECT_EQ(console.out, "");
     EXPECT_EQ(console.err, "vor2vop: " + dir.file("NONE.VOR") + ": cannot open: No such file or directory\n");
     for (const order_entry& entry : s->orders) EXPECT_EQ(entry.pattern, 0);
@@ -92,7 +93,7 @@ TEST(LoadSong, TakesHeaderBytesTempoAndOrders) {
     std::vector<std::uint8_t> bytes = build_vor(source);
     for (const std::size_t ignored : {28u, 31u, 34u, 40u, 47u}) bytes[ignored] = 0xA5;
     const auto l = load_source(bytes);
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(l.s->header.song_name, source.song_name);
     EXPECT_EQ(l.s->header.tracker_name, source.tracker_name);
     EXPECT_EQ(l.s->tempo, 0);
@@ -160,7 +161,7 @@ TEST(LoadSong, FillsSlotsZeroToThirtyAndLeavesTheRestZero) {
     vor_source source;
     source.instruments[30].sample = {1, 2, 3};
     const auto l = load_source(build_vor(source));
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(l.s->instruments[30].type, 1);
     EXPECT_EQ(l.s->instruments[29].type, 0);
     EXPECT_EQ(l.s->instruments[29].volume, 64);

@@ -48,7 +48,7 @@ TEST(ReadPatterns, StoresEachPatternPackedWithChannelsFourUpEmpty) {
     tools::set_source_cell(source.patterns[1], 5, 3, tools::source_cell(0x31, 2, 40, 0xC, 0x20));
     tools::set_source_cell(source.patterns[2], 63, 0, {0xFE, 0, 0, 0});
     const auto l = load_source(tools::build_vor(source));
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
 
     const std::uint32_t sizes[] = {66, 66 + 6, 66 + 2};
     for (std::size_t p = 0; p < 3; ++p) {
@@ -75,7 +75,7 @@ TEST(ReadPatterns, PatternsPastTheEndOfTheFileReadAsAllBitsSet) {
     vor_source source;
     source.pattern_count_override = 2;
     const auto l = load_source(tools::build_vor(source));
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(l.console.out, "");
     EXPECT_THAT(l.console.err, StartsWith("vor2vop: " + l.path +
                                           ": warning: the file ends at byte 1168, where pattern 0 of 2 should begin"));

@@ -28,7 +28,7 @@ TEST(ReadSamples, LoadsEveryByteValueUnchangedIntoAZeroTailedBuffer) {
     source.instruments[0].sample = all_values;
     source.instruments[3].sample = {0x1A, 0x00, 0xFF};
     const auto l = load_source(tools::build_vor(source));
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(sample_of(*l.s, 0), all_values);
     EXPECT_EQ(sample_of(*l.s, 3), (std::vector<std::uint8_t>{0x1A, 0x00, 0xFF}));
     EXPECT_EQ(l.s->sample_data[0].capacity, 528u);
@@ -50,7 +50,7 @@ TEST(ReadSamples, SharedAndOverlappingBlocksEachGetTheirOwnBuffer) {
         bytes[48 + 32 * slot + 16] = 2;
     }
     const auto l = load_source(bytes);
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(sample_of(*l.s, 1), (std::vector<std::uint8_t>{1, 2}));
     EXPECT_EQ(sample_of(*l.s, 2), (std::vector<std::uint8_t>{17, 18}));
     EXPECT_NE(l.s->sample_data[0].bytes.get(), l.s->sample_data[1].bytes.get());
@@ -66,7 +66,7 @@ TEST(ReadSamples, BytesPastTheEndOfTheFileStayZero) {
     bytes[48 + 32 + 15] = 0x0F;
     bytes[48 + 32 + 16] = 20;
     const auto l = load_source(bytes);
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     std::vector<std::uint8_t> expected(40, 0x77);
     std::fill(expected.end() - 10, expected.end(), 0);
     EXPECT_EQ(sample_of(*l.s, 0), expected);
@@ -86,7 +86,7 @@ TEST(ReadSamples, LongestSampleGetsFourThousandNinetySixParagraphs) {
     vor_source source;
     source.instruments[5].sample.assign(65535, 0x42);
     const auto l = load_source(tools::build_vor(source));
-    ASSERT_EQ(l.result, load_ok);
+    ASSERT_EQ(l.result, load_outcome::loaded);
     EXPECT_EQ(l.s->instruments[5].length, 65535u);
     EXPECT_EQ(l.s->sample_data[5].capacity, 65536u);
     EXPECT_EQ(sample_of(*l.s, 5), std::vector<std::uint8_t>(65535, 0x42));

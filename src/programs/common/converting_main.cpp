@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "programs/common/out_of_memory.hpp"
-#include "programs/common/program_run.hpp"
 #include "programs/common/signals.hpp"
 #include "programs/common/stdio_sink.hpp"
 
@@ -14,12 +13,12 @@ namespace vor2vop {
 
 int run_converting_program(const char* program, int argc, char** argv, command_line run) {
     return run_reporting_out_of_memory(
-        program, conversion_status::failed,
+        program, exit_status::failure,
         [&] {
             install_signal_handling();
             const std::vector<std::string> args(argv, argv + argc);
             conversion_sink sink(program, ::isatty(STDOUT_FILENO) == 1);
-            int ended = conversion_status::failed;
+            exit_status ended = exit_status::failure;
             try {
                 ended = run(args, sink);
             } catch (const std::bad_alloc&) {
@@ -28,7 +27,7 @@ int run_converting_program(const char* program, int argc, char** argv, command_l
                 throw;
             }
             // A lost standard output fails a run that had not failed already.
-            if (!sink.finish() && ended == conversion_status::ok) return conversion_status::failed;
+            if (!sink.finish() && ended == exit_status::success) return exit_status::failure;
             return ended;
         },
         remove_open_output_files);

@@ -6,11 +6,12 @@
 #include <span>
 #include <string>
 
+#include "programs/common/exit_status.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
-using command_line = int (*)(std::span<const std::string> args, message_sink& out);
+using command_line = exit_status (*)(std::span<const std::string> args, message_sink& out);
 
 // Runs run over argv and gives main's exit status.
 int run_converting_program(const char* program, int argc, char** argv, command_line run);

@@ -43,9 +43,9 @@ bool terminating_for_memory() {
 
 }  // namespace
 
-void end_on_out_of_memory(const char* program, int status, void (*clean_up)() noexcept) noexcept {
+void end_on_out_of_memory(const char* program, exit_status status, void (*clean_up)() noexcept) noexcept {
     program_name = program;
-    out_of_memory_status = status;
+    out_of_memory_status = exit_code(status);
     clean_up_before_exit = clean_up;
     std::set_terminate(on_terminate);
 }

@@ -7,13 +7,13 @@
 
 namespace vor2vop {
 
-int print_text(message_sink& out, const std::string& text) {
-    return out.print(text) ? conversion_status::ok : conversion_status::failed;
+exit_status print_text(message_sink& out, const std::string& text) {
+    return out.print(text) ? exit_status::success : exit_status::failure;
 }
 
-int refuse_command_line(message_sink& out, std::string_view program, const std::string& what) {
+exit_status refuse_command_line(message_sink& out, std::string_view program, const std::string& what) {
     out.complain("", what + "; see " + std::string(program) + " --help");
-    return conversion_status::usage_error;
+    return exit_status::trouble;
 }
 
 void warn_of_ignored(std::span<const std::string> ignored, message_sink& out) {

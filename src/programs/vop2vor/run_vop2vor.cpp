@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/system_texts.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/program_run.hpp"
 #include "programs/common/version_text.hpp"
@@ -27,7 +28,7 @@ constexpr command_line_rules rules{options, option_order::anywhere, true, refuse
 
 }  // namespace
 
-int run_vop2vor(std::span<const std::string> args, message_sink& out) {
+exit_status run_vop2vor(std::span<const std::string> args, message_sink& out) {
     const parsed_command_line line = parse_command_line(args, rules);
     if (!line.refused.empty()) return refuse_command_line(out, "vop2vor", line.refused);
     bool help = false, show_version = false, quiet = false;
@@ -46,21 +47,20 @@ int run_vop2vor(std::span<const std::string> args, message_sink& out) {
         default: break;
         }
     }
-    if (help) return print_text(out, std::string(vop2vor_usage_text) + vop2vor_help_text);
+    if (help) return print_text(out, std::string(system_texts::vop2vor_usage) + vop2vor_help_text);
     if (show_version) return print_text(out, version_text("vop2vor"));
-    if (line.operands.empty()) return print_text(out, vop2vor_usage_text);
+    if (line.operands.empty()) return print_text(out, system_texts::vop2vor_usage);
     if (line.operands.front() == "-") {
         // The conventional name of standard input, which has no folder to write beside.
         return refuse_command_line(out, "vop2vor", "- is not a source: standard input cannot be converted");
     }
 
     warn_of_ignored(std::span(line.operands).subspan(1), out);
-    if (output && !output_folder_exists(*output, out)) return conversion_status::failed;
+    if (output && !output_folder_exists(*output, out)) return exit_status::failure;
     const std::string source = vop_source_name_for(line.operands.front());
     quiet_sink silenced(out);
-    const conversion_result result =
-        vop_to_vor_file(source, output ? *output : vor_output_name_for(source), conversion, quiet ? silenced : out);
-    return result.converted() ? conversion_status::ok : conversion_status::failed;
+    return exit_status_of(
+        vop_to_vor_file(source, output ? *output : vor_output_name_for(source), conversion, quiet ? silenced : out));
 }
 
 }  // namespace vor2vop

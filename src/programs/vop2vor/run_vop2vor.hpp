@@ -4,11 +4,10 @@
 #include <span>
 #include <string>
 
+#include "programs/common/exit_status.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
-
-inline constexpr const char* vop2vor_usage_text = "VOP->VOR V1.0\nusage: VOP2VOR [-f] sourcefile[.VOP]\n";
 
 // What --help adds to the usage text.
 inline constexpr const char* vop2vor_help_text =
@@ -33,9 +32,9 @@ inline constexpr const char* vop2vor_help_text =
 // args[0] names the program. Options may stand anywhere before "--" and
 // long ones may be shortened; the first operand is the source, the others
 // are ignored with a warning. -o names the output instead of the name beside
-// the source; -q drops the progress texts. Returns the exit status: 0 after
-// the usage text, help, version or a conversion, 1 after a failure, 2 after
-// an unknown option or "-" (one line on standard error).
-int run_vop2vor(std::span<const std::string> args, message_sink& out);
+// the source; -q drops the progress texts. Gives success after the usage
+// text, help, version or a conversion, failure after a failure, trouble
+// after an unknown option or "-" (one line on standard error).
+exit_status run_vop2vor(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/quoted_name.hpp"
-#include "inspect/vopdump_status.hpp"
+#include "base/system_texts.hpp"
 #include "io/whole_file.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/version_text.hpp"
@@ -102,51 +102,52 @@ private:
     bool output_lost_ = false;
 };
 
-// The status of one inspection or comparison, given the library's.
-int judged(int result, const file_report& report) {
-    if (report.output_lost() || result == vopdump_out_of_memory) return vopdump_status::trouble;
-    return result == vopdump_ok ? vopdump_status::well_formed : vopdump_status::problems;
+// The status of one inspection or comparison, given the library's result.
+template <typename Result>
+exit_status judged(Result result, const file_report& report) {
+    return report.output_lost() ? exit_status::trouble : exit_status_of(result);
 }
 
-int inspect(const std::string& path, vop_view view, unsigned pattern, file_report& out) {
+exit_status inspect(const std::string& path, vop_view view, unsigned pattern, file_report& out) {
     const auto file = read_whole_file(path, read_limit, out, readable_files::any);
-    if (!file) return vopdump_status::trouble;
+    if (!file) return exit_status::trouble;
     return judged(inspect_vop(file->bytes(), path, view, pattern, out), out);
 }
 
 // The file's facts as one line of JSON; its problems are in it, not on
 // standard error.
-int inspect_json(const std::string& path, file_report& out) {
+exit_status inspect_json(const std::string& path, file_report& out) {
     const auto file = read_whole_file(path, read_limit, out, readable_files::any);
-    if (!file) return vopdump_status::trouble;
+    if (!file) return exit_status::trouble;
     const json_view view = vop_json_view(path, file->bytes());
-    if (!out.print(view.line)) return vopdump_status::trouble;
-    return view.well_formed ? vopdump_status::well_formed : vopdump_status::problems;
+    if (!out.print(view.line)) return exit_status::trouble;
+    return view.well_formed ? exit_status::success : exit_status::failure;
 }
 
-int compare(const std::string& source_path, const std::string& output_path, file_report& out) {
+exit_status compare(const std::string& source_path, const std::string& output_path, file_report& out) {
     const auto output = read_whole_file(output_path, read_limit, out, readable_files::any);
-    if (!output) return vopdump_status::trouble;
+    if (!output) return exit_status::trouble;
     // The VOP file is judged first; a source that can't be read is reported
     // only for a well-formed one.
     message_log source_problems;
     const auto source = read_whole_file(source_path, read_limit, source_problems, readable_files::any);
     if (!source) {
-        const int checked = judged(inspect_vop(output->bytes(), output_path, vop_view::check_only, 0, out), out);
-        if (checked != vopdump_status::well_formed) return checked;
+        const exit_status checked =
+            judged(inspect_vop(output->bytes(), output_path, vop_view::check_only, 0, out), out);
+        if (checked != exit_status::success) return checked;
         for (const message& m : source_problems.messages) static_cast<void>(out.deliver(m));
-        return vopdump_status::trouble;
+        return exit_status::trouble;
     }
     return judged(compare_vor_vop(source->bytes(), source_path, output->bytes(), output_path, out), out);
 }
 
 vopdump_end usage_error(message_sink& out, const std::string& what) {
     if (!what.empty()) out.complain("", what);
-    return {vopdump_status::trouble, true};
+    return {exit_status::trouble, true};
 }
 
 vopdump_end print(message_sink& out, const std::string& text) {
-    return {out.print(text) ? vopdump_status::well_formed : vopdump_status::trouble};
+    return {out.print(text) ? exit_status::success : exit_status::trouble};
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
     for (const given_option& given : line.options) {
         mode wanted = mode::summary;
         switch (given.id) {
-        case opt_help: return print(out, std::string(vopdump_usage_text) + "\n" + help_text);
+        case opt_help: return print(out, std::string(system_texts::vopdump_usage) + "\n" + help_text);
         case opt_version: return print(out, version_text("vopdump"));
         case opt_pattern: {
             const auto n = pattern_number(given.value);
@@ -189,13 +190,13 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
         return usage_error(out, "no file given");
     }
 
-    int worst = vopdump_status::well_formed;
+    exit_status worst = exit_status::success;
     const std::size_t runs = chosen == mode::compare ? 1 : files.size();
     for (std::size_t i = 0; i < runs; ++i) {
         std::string heading;
         if (runs > 1 && chosen != mode::json) heading = std::string(i == 0 ? "" : "\n") + "==> " + files[i] + " <==\n";
         file_report report(out, heading);
-        int status = vopdump_status::trouble;
+        exit_status status = exit_status::trouble;
         try {
             switch (chosen) {
             case mode::summary: status = inspect(files[i], vop_view::summary, 0, report); break;

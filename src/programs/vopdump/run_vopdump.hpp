@@ -4,29 +4,18 @@
 #include <span>
 #include <string>
 
+#include "programs/common/exit_status.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
 
-// vopdump's exit statuses, as cmp and diff give theirs.
-namespace vopdump_status {
-inline constexpr int well_formed = 0;  // every file well formed, the songs the same, or --help / --version
-inline constexpr int problems = 1;     // a file has problems, or the songs differ
-inline constexpr int trouble = 2;      // a file that cannot be read, a usage error, memory, standard output
-}  // namespace vopdump_status
-
-inline constexpr const char* vopdump_usage_text =
-    "usage: vopdump FILE.VOP...\n"
-    "       vopdump --pattern N FILE.VOP...\n"
-    "       vopdump --patterns FILE.VOP...\n"
-    "       vopdump --compare SONG.VOR SONG.VOP\n"
-    "       vopdump --help | --version\n";
-
-// How a run ends: its status, and whether the program is to print
-// vopdump_usage_text on standard error (after a usage error, or without an
-// argument).
+// How a run ends: its status (success: every file well formed, the songs the
+// same, or --help / --version; failure: a file has problems, or the songs
+// differ; trouble: a file that cannot be read, a usage error, memory,
+// standard output), and whether the program is to print vopdump's usage
+// text on standard error (after a usage error, or without an argument).
 struct vopdump_end {
-    int status = vopdump_status::well_formed;
+    exit_status status = exit_status::success;
     bool usage_on_stderr = false;
 };
 

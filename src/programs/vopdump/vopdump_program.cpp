@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_texts.hpp"
 #include "programs/common/out_of_memory.hpp"
 #include "programs/common/signals.hpp"
 #include "programs/common/stdio_sink.hpp"
@@ -10,13 +11,13 @@
 namespace vor2vop {
 
 int run_vopdump_program(int argc, char** argv) {
-    return run_reporting_out_of_memory("vopdump", vopdump_status::trouble, [&] {
+    return run_reporting_out_of_memory("vopdump", exit_status::trouble, [&] {
         // vopdump writes no file that could be left half done.
         end_quietly_on_closed_pipe();
         const std::vector<std::string> args(argv, argv + argc);
         stdio_sink sink("vopdump");
         const vopdump_end end = run_vopdump(args, sink);
-        if (end.usage_on_stderr) std::fputs(vopdump_usage_text, stderr);
+        if (end.usage_on_stderr) std::fputs(system_texts::vopdump_usage, stderr);
         return end.status;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/system_texts.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/program_run.hpp"
 #include "programs/common/version_text.hpp"
@@ -28,7 +29,7 @@ constexpr command_line_rules rules{options, option_order::before_operands, false
 
 }  // namespace
 
-int run_conversion(std::span<const std::string> args, message_sink& out) {
+exit_status run_conversion(std::span<const std::string> args, message_sink& out) {
     const parsed_command_line line = parse_command_line(args, rules);
     bool quiet = false;
     std::optional<std::string> output;
@@ -36,7 +37,7 @@ int run_conversion(std::span<const std::string> args, message_sink& out) {
     // there, whatever follows.
     for (const given_option& given : line.options) {
         switch (given.id) {
-        case opt_help: return print_text(out, std::string(usage_text) + help_text);
+        case opt_help: return print_text(out, std::string(system_texts::vor2vop_usage) + help_text);
         case opt_version: return print_text(out, version_text("vor2vop"));
         case opt_quiet: quiet = true; break;
         case opt_output:
@@ -47,7 +48,7 @@ int run_conversion(std::span<const std::string> args, message_sink& out) {
         }
     }
     if (!line.refused.empty()) return refuse_command_line(out, "vor2vop", line.refused);
-    if (line.operands.empty()) return print_text(out, usage_text);
+    if (line.operands.empty()) return print_text(out, system_texts::vor2vop_usage);
     if (line.operands.front() == "-" && !line.ended_by_double_dash) {
         // The conventional name of standard input, which is not a file this
         // program can read twice and write beside.
@@ -55,12 +56,10 @@ int run_conversion(std::span<const std::string> args, message_sink& out) {
     }
 
     warn_of_ignored(std::span(line.operands).subspan(1), out);
-    if (output && !output_folder_exists(*output, out)) return conversion_status::failed;
+    if (output && !output_folder_exists(*output, out)) return exit_status::failure;
     const std::string source = source_name_for(line.operands.front());
     quiet_sink silenced(out);
-    const conversion_result result =
-        convert_file(source, output ? *output : output_name_for(source), quiet ? silenced : out);
-    return result.converted() ? conversion_status::ok : conversion_status::failed;
+    return exit_status_of(convert_file(source, output ? *output : output_name_for(source), quiet ? silenced : out));
 }
 
 }  // namespace vor2vop

@@ -4,12 +4,10 @@
 #include <span>
 #include <string>
 
-#include "programs/common/program_run.hpp"
+#include "programs/common/exit_status.hpp"
 #include "vor2vop/messages.hpp"
 
 namespace vor2vop {
-
-inline constexpr const char* usage_text = "VOR->VOP V1.0\nusage: VOR2VOP sourcefile[.VOR]\n";
 
 // What --help adds to the usage text.
 inline constexpr const char* help_text =
@@ -39,7 +37,8 @@ inline constexpr const char* help_text =
 // source; -q drops the progress texts; "--" ends the options. Any other
 // argument beginning with '-' before the source is a usage error. The first
 // argument that is not an option is the source, and the arguments after it
-// are ignored with a warning. Returns one of conversion_status.
-int run_conversion(std::span<const std::string> args, message_sink& out);
+// are ignored with a warning. Gives success, failure, or trouble for a refused
+// command line.
+exit_status run_conversion(std::span<const std::string> args, message_sink& out);
 
 }  // namespace vor2vop

@@ -102,8 +102,9 @@ protected:
         auto s = testing::fresh_song();
         testing::recording_console console;
         write_file(reference_.file("LARGE.VOR"), source_);
-        ASSERT_EQ(load_song(*s, *testing::fresh_workspace(), reference_.file("LARGE.VOR"), console), load_ok);
-        ASSERT_EQ(save_song(*s, reference_.file("LARGE.VOP"), console), save_ok);
+        ASSERT_EQ(load_song(*s, *testing::fresh_workspace(), input::file(reference_.file("LARGE.VOR")), console),
+                  load_outcome::loaded);
+        ASSERT_TRUE(testing::save_to_file(*s, reference_.file("LARGE.VOP"), console));
         expected_ = read_file(reference_.file("LARGE.VOP"));
         for (auto& folder : folders_) {
             folder = std::make_unique<scratch_dir>();
@@ -174,11 +175,11 @@ TEST_F(OutOfMemory, EveryLimitEndsWithTheOutputOrTheOutOfMemoryLineAndNeverASign
     const sweep_case cases[] = {
         {"vor2vop --version", vor2vop, {"--version"}, 1, false},
         {"vor2vop LARGE", vor2vop, {"LARGE"}, 1, true},
-        {"vopdump --help", vopdump, {"--help"}, vopdump_status::trouble, false},
-        {"vopdump LARGE.VOP", vopdump, {"LARGE.VOP"}, vopdump_status::trouble, false},
-        {"vopdump --pattern 63", vopdump, {"--pattern", "63", "LARGE.VOP"}, vopdump_status::trouble, false},
-        {"vopdump --patterns", vopdump, {"--patterns", "LARGE.VOP"}, vopdump_status::trouble, false},
-        {"vopdump --compare", vopdump, {"--compare", "LARGE.VOR", "LARGE.VOP"}, vopdump_status::trouble, false},
+        {"vopdump --help", vopdump, {"--help"}, exit_code(exit_status::trouble), false},
+        {"vopdump LARGE.VOP", vopdump, {"LARGE.VOP"}, exit_code(exit_status::trouble), false},
+        {"vopdump --pattern 63", vopdump, {"--pattern", "63", "LARGE.VOP"}, exit_code(exit_status::trouble), false},
+        {"vopdump --patterns", vopdump, {"--patterns", "LARGE.VOP"}, exit_code(exit_status::trouble), false},
+        {"vopdump --compare", vopdump, {"--compare", "LARGE.VOR", "LARGE.VOP"}, exit_code(exit_status::trouble), false},
     };
     for (const sweep_case& c : cases) {
         sweep(c);

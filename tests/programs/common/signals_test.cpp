@@ -56,8 +56,9 @@ protected:
         // The new output, as this process converts the source.
         auto s = testing::fresh_song();
         testing::recording_console console;
-        ASSERT_EQ(load_song(*s, *testing::fresh_workspace(), dir_.file("SONG.VOR"), console), load_ok);
-        ASSERT_EQ(save_song(*s, new_output_.file("SONG.VOP"), console), save_ok);
+        ASSERT_EQ(load_song(*s, *testing::fresh_workspace(), input::file(dir_.file("SONG.VOR")), console),
+                  load_outcome::loaded);
+        ASSERT_TRUE(testing::save_to_file(*s, new_output_.file("SONG.VOP"), console));
         expected_ = read_file(new_output_.file("SONG.VOP"));
         // As the program, run in the folder, names the source.
         warning_ = console.err;

@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <time.h>
 
+#include "base/system_texts.hpp"
 #include "largest_song.hpp"
 #include "programs/common/version_text.hpp"
 #include "programs/vop2vor/run_vop2vor.hpp"
@@ -69,7 +70,7 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
     write_file("SONG.VOP", vop);
     write_file("-f.VOP", vop);  // named like an option: only "--" before it makes it a source
 
-    const std::string usage = vop2vor_usage_text;
+    const std::string usage = system_texts::vop2vor_usage;
     const std::string help = usage + vop2vor_help_text;
     const std::string version = version_text("vop2vor");
     const std::string converted = "Loading SONG.VOP... Saving SONG.VOR... Done!\n";

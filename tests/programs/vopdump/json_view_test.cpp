@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/system_texts.hpp"
 #include "programs/vopdump/run_vopdump.hpp"
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
@@ -253,12 +254,12 @@ TEST_F(VopdumpJson, IsAModeOfItsOwn) {
         EXPECT_EQ(r.status, 2) << other;
         EXPECT_EQ(r.out, "") << other;
         EXPECT_EQ(r.err, "vopdump: --json and " + std::string(other).substr(0, std::string(other).find('=')) +
-                             " cannot be given together\n" + vopdump_usage_text)
+                             " cannot be given together\n" + system_texts::vopdump_usage)
             << other;
     }
     const run_result none = run({"--json"});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, std::string("vopdump: no file given\n") + vopdump_usage_text);
+    EXPECT_EQ(none.err, std::string("vopdump: no file given\n") + system_texts::vopdump_usage);
 }
 
 }  // namespace

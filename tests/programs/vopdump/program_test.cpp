@@ -43,15 +43,15 @@ TEST(VopdumpProgram, EachOutcomeHasItsStatusAndAClosedPipeEndsItQuietly) {
         int status;      // -1: ended by SIGPIPE
         bool diagnosed;  // something on standard error
     } cases[] = {
-        {{"BIG.VOP"}, sink::captured, vopdump_status::well_formed, false},
-        {{"--compare", "BIG.VOR", "BIG.VOP"}, sink::captured, vopdump_status::well_formed, false},
-        {{"--help"}, sink::captured, vopdump_status::well_formed, false},
-        {{"BIG.VOP", "DAMAGED.VOP"}, sink::captured, vopdump_status::problems, true},
-        {{"--compare", "OTHER.VOR", "BIG.VOP"}, sink::captured, vopdump_status::problems, false},
-        {{"NONE.VOP", "DAMAGED.VOP"}, sink::captured, vopdump_status::trouble, true},
-        {{}, sink::captured, vopdump_status::trouble, true},
-        {{"--frobnicate", "BIG.VOP"}, sink::captured, vopdump_status::trouble, true},
-        {{"--patterns", "BIG.VOP"}, sink::full_device, vopdump_status::trouble, true},
+        {{"BIG.VOP"}, sink::captured, exit_code(exit_status::success), false},
+        {{"--compare", "BIG.VOR", "BIG.VOP"}, sink::captured, exit_code(exit_status::success), false},
+        {{"--help"}, sink::captured, exit_code(exit_status::success), false},
+        {{"BIG.VOP", "DAMAGED.VOP"}, sink::captured, exit_code(exit_status::failure), true},
+        {{"--compare", "OTHER.VOR", "BIG.VOP"}, sink::captured, exit_code(exit_status::failure), false},
+        {{"NONE.VOP", "DAMAGED.VOP"}, sink::captured, exit_code(exit_status::trouble), true},
+        {{}, sink::captured, exit_code(exit_status::trouble), true},
+        {{"--frobnicate", "BIG.VOP"}, sink::captured, exit_code(exit_status::trouble), true},
+        {{"--patterns", "BIG.VOP"}, sink::full_device, exit_code(exit_status::trouble), true},
         // As "vopdump --patterns BIG.VOP | true" and "| head -1".
         {{"--patterns", "BIG.VOP"}, sink::closed_pipe, -1, false},
         {{"--patterns", "BIG.VOP"}, sink::one_line_read, -1, false},

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "base/system_texts.hpp"
 #include "test_support.hpp"
 #include "vop_fixtures.hpp"
 
@@ -233,11 +234,11 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
     const run_result bare = run({});
     EXPECT_EQ(bare.status, 2);
     EXPECT_EQ(bare.out, "");
-    EXPECT_EQ(bare.err, vopdump_usage_text);
+    EXPECT_EQ(bare.err, system_texts::vopdump_usage);
 
     const run_result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.substr(0, std::string(vopdump_usage_text).size()), vopdump_usage_text);
+    EXPECT_EQ(help.out.substr(0, std::string(system_texts::vopdump_usage).size()), system_texts::vopdump_usage);
     EXPECT_THAT(help.out, HasSubstr("--compare SONG.VOR SONG.VOP"));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {vop_path(), "--help"}, {"--he"}}) {
         const run_result r = run(args);
@@ -273,7 +274,7 @@ TEST_F(Vopdump, CommandLineMistakesAndHelp) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "vopdump: " + what + "\n" + vopdump_usage_text);
+        EXPECT_EQ(r.err, "vopdump: " + what + "\n" + system_texts::vopdump_usage);
     }
 
     const run_result absent = run({dir_.file("NONE.VOP")});

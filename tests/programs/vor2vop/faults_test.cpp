@@ -90,7 +90,7 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
             recording_console console;
             testing::fault_scope faults;
             faults.fail_allocations_from(c.failing - 1);
-            EXPECT_EQ(load_song(*s, *workspace, "SONG.VOR", console), load_failed) << c.message;
+            EXPECT_EQ(load_song(*s, *workspace, input::file("SONG.VOR"), console), load_outcome::failed) << c.message;
             EXPECT_EQ(console.out, c.message);
             EXPECT_EQ(console.err, "vor2vop: " + c.diagnostic + "\n");
         }
@@ -158,13 +158,14 @@ class SourceChangedBetweenPasses : public Faults {
 protected:
     // The first pass on SONG.VOR, then change(), then the sample pass; what
     // the sample pass returned and said.
-    static std::pair<int, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
+    static std::pair<load_outcome, std::string> sample_pass_after(const std::function<void()>& change, song& s) {
         recording_console console;
         file_identity first;
-        EXPECT_EQ(read_sequential_pass(s, *testing::fresh_workspace(), "SONG.VOR", console, first), load_ok)
+        EXPECT_EQ(read_sequential_pass(s, *testing::fresh_workspace(), input::file("SONG.VOR"), console, first),
+                  load_outcome::loaded)
             << console.err;
         change();
-        const int result = read_samples(s, "SONG.VOR", first, console);
+        const load_outcome result = read_samples(s, input::file("SONG.VOR"), first, console);
         EXPECT_EQ(console.out, "");
         return {result, console.err};
     }
@@ -198,7 +199,8 @@ TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWai
         const testing::child_end end = testing::run_in_child([&] {
             auto s = testing::fresh_song();
             const auto [result, diagnostic] = sample_pass_after(c.change, *s);
-            return result == load_failed && diagnostic == c.diagnostic && !::testing::Test::HasFailure() ? 0 : 1;
+            return result == load_outcome::failed && diagnostic == c.diagnostic && !::testing::Test::HasFailure() ? 0
+                                                                                                                  : 1;
         });
         EXPECT_TRUE(end.exited && end.exit_code == 0) << c.name << (end.timed_out ? ": blocked" : "");
         fs::remove_all("SONG.VOR");
@@ -211,7 +213,7 @@ TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     const int status = as_ordinary_user([] {
         auto s = testing::fresh_song();
         const auto [result, diagnostic] = sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
-        return result == load_failed &&
+        return result == load_outcome::failed &&
                        diagnostic == "vor2vop: SONG.VOR: cannot open again for the samples: Permission denied\n"
                    ? 0
                    : 1;
@@ -244,7 +246,7 @@ TEST_F(SourceChangedBetweenPasses, ASourceReplacedOrChangedInPlaceFailsTheLoad) 
         write_file("SONG.VOR", source_);
         auto s = testing::fresh_song();
         const auto [result, diagnostic] = sample_pass_after(c.change, *s);
-        EXPECT_EQ(result, load_failed) << c.name;
+        EXPECT_EQ(result, load_outcome::failed) << c.name;
         EXPECT_EQ(diagnostic, "vor2vop: SONG.VOR: changed while it was being read\n") << c.name;
         for (const auto& sample : s->sample_data) EXPECT_FALSE(sample) << c.name;
     }

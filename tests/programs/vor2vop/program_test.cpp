@@ -51,8 +51,10 @@ std::vector<std::uint8_t> converted(const std::vector<std::uint8_t>& source) {
     write_file(dir.file("IN.VOR"), source);
     auto s = testing::fresh_song();
     testing::recording_console console;
-    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), dir.file("IN.VOR"), console), load_ok) << console.err;
-    EXPECT_EQ(save_song(*s, dir.file("IN.VOP"), console), save_ok) << console.err;
+    EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), input::file(dir.file("IN.VOR")), console),
+              load_outcome::loaded)
+        << console.err;
+    EXPECT_TRUE(testing::save_to_file(*s, dir.file("IN.VOP"), console)) << console.err;
     return read_file(dir.file("IN.VOP"));
 }
 
