@@ -1,8 +1,8 @@
-// The steps every conversion takes, either way: "Loading SOURCE... ", the
-// reading of the source, the target's admission of the output, "Saving
-// OUTPUT... ", the save to the target, "Done!\n". Nothing is committed
-// before both progress texts are out; a lost last text still fails the run,
-// with the output in place.
+// The steps every conversion takes, either way: the loading text, the
+// reading of the source, the target's admission of the output, the saving
+// text, the save to the target, the completion text (system_texts.hpp).
+// Nothing is committed before both progress texts are out; a lost last text
+// still fails the run, with the output in place.
 #pragma once
 
 #include "base/system_texts.hpp"

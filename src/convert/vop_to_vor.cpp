@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "base/diagnostics.hpp"
 #include "convert/conversion_steps.hpp"
 #include "convert/vop_source.hpp"
 #include "io/whole_file.hpp"
@@ -50,9 +51,8 @@ void complain_of_damage(const std::vector<vop_problem>& problems, const std::str
         if (p.warning) continue;
         if (errors++ == 0) first = &p;
     }
-    std::string text = first->what;
-    if (errors > 1) text += " (and " + std::to_string(errors - 1) + " more; vopdump lists them all)";
-    static_cast<void>(sink.deliver({message_kind::error, name, first->offset, text}));
+    static_cast<void>(
+        sink.deliver({message_kind::error, name, first->offset, diagnostics::damaged(first->what, errors - 1)}));
 }
 
 // The song of a VOP file in its VOR form, given what the check found in it,
@@ -80,8 +80,7 @@ std::unique_ptr<vor_song> read_back(std::unique_ptr<vor_song> back, std::span<co
         const sample_range range(r);
         const std::optional<std::span<const std::uint8_t>> sample = range.in(file);
         if (!sample) {
-            sink.complain(name,
-                          "the sample of instrument " + std::to_string(slot + 1) + " runs past the end of the file");
+            sink.complain(name, diagnostics::sample_past_end(slot + 1));
             return nullptr;
         }
         back->samples[slot] = *sample;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/diagnostics.hpp"
 #include "convert/conversion_steps.hpp"
 #include "vop/save_song.hpp"
 #include "vor/load_song.hpp"
@@ -14,7 +15,7 @@ conversion_result convert_vor_to_vop(const input& source, output_target& target,
     const auto the_song = std::make_unique<song>();
     const auto workspace = make_reader_workspace();
     if (!workspace) {
-        sink.complain(source.name(), "out of memory for the packing buffer");
+        sink.complain(source.name(), diagnostics::out_of_memory_for_packing_buffer);
         return {conversion_outcome::load_error, load_outcome::failed};
     }
     return take_conversion_steps(

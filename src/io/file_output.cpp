@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/diagnostics.hpp"
 #include "io/system_error_text.hpp"
 
 namespace vor2vop {
@@ -12,12 +13,12 @@ bool file_output::admits(const input& source) {
     // either is missing the call reports an error and the answer is no.)
     std::error_code unknown;
     if (source.is_file() && std::filesystem::equivalent(source.name(), name(), unknown)) {
-        out_.complain(name(), "refusing to overwrite the source with its own conversion");
+        out_.complain(name(), diagnostics::refusing_to_overwrite_source);
         return false;
     }
     if (existing_ == existing_output::refuse &&
         std::filesystem::exists(std::filesystem::symlink_status(name(), unknown))) {
-        out_.complain(name(), output_exists_text);
+        out_.complain(name(), diagnostics::output_exists);
         return false;
     }
     return true;
@@ -60,15 +61,15 @@ void file_output::discard() {
 void file_output::complain_of_leftover() {
     if (!file_.leftover().empty()) {
         out_.complain(file_.leftover(),
-                      "cannot remove the temporary file: " + system_error_text(file_.leftover_error()));
+                      diagnostics::cannot_remove_temporary(system_error_text(file_.leftover_error())));
     }
 }
 
 void file_output::complain_about_file() {
     if (file_.refused_existing()) {
-        out_.complain(name(), output_exists_text);
+        out_.complain(name(), diagnostics::output_exists);
     } else {
-        out_.complain(name(), std::string(file_.failed_action()) + ": " + system_error_text(file_.error()));
+        out_.complain(name(), diagnostics::output_failed(file_.failed_action(), system_error_text(file_.error())));
     }
     complain_of_leftover();
 }

@@ -12,10 +12,6 @@
 
 namespace vor2vop {
 
-// What a refused existing output is told; --force is the programs' way to
-// ask for replacing it.
-inline constexpr const char* output_exists_text = "already exists; use --force to replace it";
-
 class file_output final : public output_target {
 public:
     // The file that becomes path; every diagnostic names it (or a temporary

@@ -58,7 +58,4 @@ private:
     int error_ = 0;
 };
 
-inline constexpr const char* not_a_regular_file = "not a regular file";
-inline constexpr const char* changed_while_read = "changed while it was being read";
-
 }  // namespace vor2vop

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "base/diagnostics.hpp"
 #include "io/source_file.hpp"
 #include "io/system_error_text.hpp"
 
@@ -66,7 +67,7 @@ std::unique_ptr<file_in_memory> read_to_end(int fd, std::optional<std::uint64_t>
         const ssize_t got = ::read(fd, free.data(), free.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            out.complain(path, "read error: " + system_error_text(errno));
+            out.complain(path, diagnostics::read_error(system_error_text(errno)));
             return nullptr;
         }
         if (got == 0) break;
@@ -80,25 +81,24 @@ std::unique_ptr<file_in_memory> read_to_end(int fd, std::optional<std::uint64_t>
 std::optional<std::int32_t> open_to_read(positional_source& file, const std::string& path, std::size_t limit,
                                          message_sink& out) {
     if (!file.open(path)) {
-        out.complain(path, file.file().not_regular() ? std::string(not_a_regular_file)
-                                                     : "cannot open: " + system_error_text(file.file().error()));
+        out.complain(path, file.file().not_regular()
+                               ? std::string(diagnostics::not_a_regular_file)
+                               : diagnostics::cannot_open(system_error_text(file.file().error())));
         return std::nullopt;
     }
     const std::uint64_t largest = std::min<std::uint64_t>(limit, std::numeric_limits<std::int32_t>::max() - 1);
     return static_cast<std::int32_t>(std::min<std::uint64_t>(file.size(), largest));
 }
 
-std::string no_memory_for(std::uint64_t size) {
-    return "out of memory for the " + std::to_string(size) + " bytes of the file";
-}
+std::string no_memory_for(std::uint64_t size) { return diagnostics::no_memory_for_file(size); }
 
 std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out,
                                                 readable_files which) {
     if (which == readable_files::regular) {
         source_file file;
         if (!file.open(path)) {
-            out.complain(path, file.not_regular() ? std::string(not_a_regular_file)
-                                                  : "cannot open: " + system_error_text(file.error()));
+            out.complain(path, file.not_regular() ? std::string(diagnostics::not_a_regular_file)
+                                                  : diagnostics::cannot_open(system_error_text(file.error())));
             return nullptr;
         }
         return read_to_end(file.fd(), file.size(), limit, path, out);
@@ -106,7 +106,7 @@ std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::si
     // Opened as cat opens it: a FIFO waits here for its writer.
     const open_descriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (file.fd() < 0) {
-        out.complain(path, "cannot open: " + system_error_text(errno));
+        out.complain(path, diagnostics::cannot_open(system_error_text(errno)));
         return nullptr;
     }
     struct stat opened {};

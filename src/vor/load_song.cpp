@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/diagnostics.hpp"
 #include "io/source_stream.hpp"
 #include "io/system_error_text.hpp"
 #include "vor/read_fixed_part.hpp"
@@ -16,8 +17,9 @@ load_outcome read_sequential_pass(song& s, reader_workspace& workspace, const in
     // such as a browser's.
     const auto in = std::make_unique<source_stream>();
     if (!source.open(*in)) {
-        out.complain(source.name(), in->file().not_regular() ? std::string(not_a_regular_file)
-                                                             : "cannot open: " + system_error_text(in->file().error()));
+        out.complain(source.name(), in->file().not_regular()
+                                        ? std::string(diagnostics::not_a_regular_file)
+                                        : diagnostics::cannot_open(system_error_text(in->file().error())));
         return load_outcome::failed;
     }
     opened = in->file().identity();

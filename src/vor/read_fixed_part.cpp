@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/diagnostics.hpp"
 #include "base/little_endian.hpp"
 #include "io/system_error_text.hpp"
 #include "song/instrument_record.hpp"
@@ -23,18 +24,17 @@ void read_into(source_stream& in, std::array<std::uint8_t, N>& bytes) {
 load_outcome judge_type_and_version(std::span<const std::uint8_t, vor_header_bytes> header, const source_stream& in,
                                     const std::string& path, message_sink& out) {
     if (in.failed()) {
-        out.complain(path, "read error: " + system_error_text(in.read_errno()));
+        out.complain(path, diagnostics::read_error(system_error_text(in.read_errno())));
         return load_outcome::failed;
     }
     if (in.bytes_delivered() <= vor_version_at) {
-        out.complain(path, "not a VOR song: the file is only " + std::to_string(in.bytes_delivered()) + " bytes long");
+        out.complain(path, diagnostics::not_vor_too_short(in.bytes_delivered()));
         return load_outcome::not_vor;
     }
     const std::uint8_t type = header[vor_type_at];
     const std::uint8_t version = header[vor_version_at];
     if (type != vor_type || version != vor_version) {
-        out.complain(path, "not a VOR song: type byte " + std::to_string(type) + ", version byte " +
-                               std::to_string(version) + " (both must be 2)");
+        out.complain(path, diagnostics::not_vor_marks(type, version));
         return load_outcome::not_vor;
     }
     return load_outcome::loaded;
@@ -92,17 +92,15 @@ fixed_part read_fixed_part(source_stream& in, song& s, const std::string& path, 
     }
 
     if (in.failed()) {
-        out.complain(path, "read error: " + system_error_text(in.read_errno()));
+        out.complain(path, diagnostics::read_error(system_error_text(in.read_errno())));
         return {load_outcome::failed};
     }
     if (in.reached_end()) {
-        out.complain(path, "truncated: the file ends at byte " + std::to_string(in.bytes_delivered()) +
-                               ", before the end of its order list at byte " + std::to_string(vor_patterns_at));
+        out.complain(path, diagnostics::truncated_before_patterns(in.bytes_delivered(), vor_patterns_at));
         return {load_outcome::truncated_header};
     }
     if (pattern_count > pattern_capacity) {
-        out.complain(path, "the song has " + std::to_string(pattern_count) + " patterns; at most " +
-                               std::to_string(pattern_capacity) + " can be converted");
+        out.complain(path, diagnostics::too_many_patterns(pattern_count, pattern_capacity));
         return {load_outcome::too_many_patterns};
     }
     return {load_outcome::loaded, pattern_count};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/diagnostics.hpp"
 #include "base/system_texts.hpp"
 #include "codec/packed_pattern.hpp"
 #include "io/system_error_text.hpp"
@@ -42,18 +43,14 @@ load_outcome read_patterns(source_stream& in, song& s, reader_workspace& workspa
             }
         }
         if (in.failed()) {
-            out.complain(path,
-                         "read error in pattern " + std::to_string(p) + ": " + system_error_text(in.read_errno()));
+            out.complain(path, diagnostics::read_error_in_pattern(p, system_error_text(in.read_errno())));
             return load_outcome::failed;
         }
         if (in.reached_end() && !end_reported) {
             end_reported = true;
             const std::uint32_t ends_at = in.bytes_delivered();
             const bool at_start = ends_at == vor_patterns_at + vor_pattern_bytes * p;
-            out.warn(path, "the file ends at byte " + std::to_string(ends_at) +
-                               (at_start ? ", where pattern " : ", inside pattern ") + std::to_string(p) + " of " +
-                               std::to_string(pattern_count) + (at_start ? " should begin" : "") +
-                               "; the missing bytes are converted as end-of-file values");
+            out.warn(path, diagnostics::ends_in_patterns(ends_at, at_start, p, pattern_count));
         }
 
         const std::uint16_t packed_length = pack_pattern(grid, workspace.packing.span());
@@ -61,7 +58,7 @@ load_outcome read_patterns(source_stream& in, song& s, reader_workspace& workspa
         if (!stored) {
             // The reader's own text, on the loading line; the run fails either way.
             static_cast<void>(out.print(system_texts::out_of_memory_loading_pattern(p, packed_length)));
-            out.complain(path, "out of memory while storing pattern " + std::to_string(p));
+            out.complain(path, diagnostics::out_of_memory_storing_pattern(p));
             return load_outcome::failed;
         }
         std::copy_n(workspace.packing.bytes.get(), packed_length, stored.bytes.get());

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "base/diagnostics.hpp"
 #include "base/system_texts.hpp"
 #include "io/positional_source.hpp"
 #include "io/system_error_text.hpp"
@@ -11,20 +12,6 @@
 namespace vor2vop {
 
 namespace {
-
-void warn_short_sample(message_sink& out, const std::string& path, std::size_t number, long offset,
-                       std::uint32_t length, std::size_t got, long file_size) {
-    const std::string sample = "sample " + std::to_string(number) + " (" + std::to_string(length) + " bytes at byte " +
-                               std::to_string(offset) + ")";
-    const std::string file = "the end of the file (" + std::to_string(file_size) + " bytes)";
-    if (got == 0) {
-        out.warn(path, sample + " begins at or past " + file + "; all its bytes are zero");
-        return;
-    }
-    const std::size_t missing = length - got;
-    out.warn(path, sample + " runs past " + file + "; its last " + std::to_string(missing) +
-                       (missing == 1 ? " byte is zero" : " bytes are zero"));
-}
 
 load_outcome read_samples_from(song& s, positional_source& file, const std::string& path, message_sink& out) {
     paragraph_region sample_memory = reserve_sample_memory(s);
@@ -39,18 +26,19 @@ load_outcome read_samples_from(song& s, positional_source& file, const std::stri
         if (!buffer) {
             // The reader's own text, on the loading line; the run fails either way.
             static_cast<void>(out.print(system_texts::out_of_memory_loading_sample(i + 1, record.length)));
-            out.complain(path, "out of memory while storing sample " + std::to_string(i + 1));
+            out.complain(path, diagnostics::out_of_memory_storing_sample(i + 1));
             return load_outcome::failed;
         }
         // Each sample is one read straight into its buffer.
         const std::int64_t read = file.read_at(static_cast<std::uint64_t>(offset), buffer.span().first(record.length));
         if (read < 0) {
-            out.complain(path, "read error in sample " + std::to_string(i + 1) + ": " +
-                                   system_error_text(errno != 0 ? errno : EIO));
+            out.complain(path, diagnostics::read_error_in_sample(i + 1, system_error_text(errno != 0 ? errno : EIO)));
             return load_outcome::failed;
         }
         const std::size_t got = static_cast<std::size_t>(read);
-        if (got < record.length) warn_short_sample(out, path, i + 1, offset, record.length, got, file_size);
+        if (got < record.length) {
+            out.warn(path, diagnostics::short_sample(i + 1, offset, record.length, got, file_size));
+        }
         s.sample_data[i] = std::move(buffer);
     }
     return load_outcome::loaded;
@@ -63,13 +51,13 @@ load_outcome read_samples(song& s, const input& source, const file_identity& fir
     // samples belong to that song only if it is still the same file.
     positional_source file;
     if (!source.open(file)) {
-        out.complain(source.name(), file.file().not_regular() ? std::string(not_a_regular_file)
-                                                              : "cannot open again for the samples: " +
-                                                                    system_error_text(file.file().error()));
+        out.complain(source.name(), file.file().not_regular() ? std::string(diagnostics::not_a_regular_file)
+                                                              : diagnostics::cannot_open_again_for_samples(
+                                                                    system_error_text(file.file().error())));
         return load_outcome::failed;
     }
     if (!same_file(file.file().identity(), first)) {
-        out.complain(source.name(), changed_while_read);
+        out.complain(source.name(), diagnostics::changed_while_read);
         return load_outcome::failed;
     }
     return read_samples_from(s, file, source.name(), out);

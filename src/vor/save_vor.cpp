@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/diagnostics.hpp"
 #include "io/system_error_text.hpp"
 
 namespace vor2vop {
@@ -50,12 +51,12 @@ bool write_copying(std::span<const std::uint8_t> front, std::span<const copied_s
         int source_error = 0;
         switch (target.copy(from.file, c, source_error)) {
         case copy_outcome::copied: break;
-        case copy_outcome::source_ended: return source_fault(changed_while_read);
-        case copy_outcome::source_failed: return source_fault("read error: " + system_error_text(source_error));
+        case copy_outcome::source_ended: return source_fault(std::string(diagnostics::changed_while_read));
+        case copy_outcome::source_failed: return source_fault(diagnostics::read_error(system_error_text(source_error)));
         case copy_outcome::output_failed: written = false; break;
         }
     }
-    if (written && !from.file.unchanged()) return source_fault(changed_while_read);
+    if (written && !from.file.unchanged()) return source_fault(std::string(diagnostics::changed_while_read));
     return target.commit();
 }
 
@@ -65,7 +66,7 @@ bool save_vor(const vor_samples& samples, vor_content& content, const sample_cop
               message_sink& out) {
     const vor_placement placement = place_vor_samples(samples, content.front.size());
     if (!placement.refusal.empty()) {
-        out.complain(target.name(), "cannot write: " + placement.refusal);
+        out.complain(target.name(), diagnostics::cannot_write(placement.refusal));
         return false;
     }
     if (!target.begin(placement.file_bytes)) return false;

@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include "base/diagnostics.hpp"
 #include "base/quoted_name.hpp"
 
 namespace vor2vop {
@@ -81,9 +82,9 @@ std::string unknown_long_option(const command_line_rules& rules, std::string_vie
             names += names.empty() ? "--" : " or --";
             names += name;
         }
-        return "ambiguous option " + quoted_name(argument.substr(0, argument.find('='))) + " (" + names + ")";
+        return diagnostics::ambiguous_option(quoted_name(argument.substr(0, argument.find('='))), names);
     }
-    return "unknown option " + long_option_named(rules, argument);
+    return diagnostics::unknown_option(long_option_named(rules, argument));
 }
 
 }  // namespace
@@ -114,11 +115,12 @@ parsed_command_line parse_command_line(std::span<const std::string> args, const 
             if (optopt == 0) {
                 parsed.refused = unknown_long_option(rules, at(optind - 1));
             } else if (rule == nullptr) {
-                parsed.refused = "unknown option " + short_option_named(rules, at(current), static_cast<char>(optopt));
+                parsed.refused =
+                    diagnostics::unknown_option(short_option_named(rules, at(current), static_cast<char>(optopt)));
             } else if (names_meant(rules, typed_name(at(optind - 1))).empty()) {
                 parsed.refused = unknown_long_option(rules, at(optind - 1));  // shortened where that is not allowed
             } else {
-                parsed.refused = "option --" + std::string(rule->long_name) + " takes no value";
+                parsed.refused = diagnostics::takes_no_value(rule->long_name);
             }
             return parsed;
         }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/diagnostics.hpp"
 #include "base/quoted_name.hpp"
 
 namespace vor2vop {
@@ -12,7 +13,7 @@ exit_status print_text(message_sink& out, const std::string& text) {
 }
 
 exit_status refuse_command_line(message_sink& out, std::string_view program, const std::string& what) {
-    out.complain("", what + "; see " + std::string(program) + " --help");
+    out.complain("", diagnostics::see_help(what, program));
     return exit_status::trouble;
 }
 
@@ -23,9 +24,7 @@ void warn_of_ignored(std::span<const std::string> ignored, message_sink& out) {
         if (!names.empty()) names += ' ';
         names += quoted_name(name);
     }
-    out.warn("", "ignoring " + std::to_string(ignored.size()) +
-                     (ignored.size() == 1 ? " argument after the source (" : " arguments after the source (") + names +
-                     "): one run converts one song");
+    out.warn("", diagnostics::ignoring_arguments(ignored.size(), names));
 }
 
 bool output_folder_exists(const std::string& output, message_sink& out) {
@@ -35,7 +34,7 @@ bool output_folder_exists(const std::string& output, message_sink& out) {
     const std::filesystem::file_status status = std::filesystem::status(folder, failed);
     // Anything but a folder that is missing is for the output's creation to report.
     if (status.type() != std::filesystem::file_type::not_found) return true;
-    out.complain(folder.string(), "no such folder");
+    out.complain(folder.string(), diagnostics::no_such_folder);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/diagnostics.hpp"
 #include "base/system_texts.hpp"
 #include "programs/common/command_line.hpp"
 #include "programs/common/program_run.hpp"
@@ -14,11 +15,9 @@ namespace {
 
 enum option_id : int { opt_help = 'h', opt_output = 'o', opt_quiet = 'q', opt_version = 256 };
 
-constexpr const char* output_needs_a_name = "--output takes a file name";
-
 constexpr option_rule options[] = {
     {"help", 'h', opt_help, nullptr},
-    {"output", 'o', opt_output, output_needs_a_name},
+    {"output", 'o', opt_output, diagnostics::output_needs_a_name},
     {"quiet", 'q', opt_quiet, nullptr},
     {"version", 0, opt_version, nullptr},
 };
@@ -41,7 +40,7 @@ exit_status run_conversion(std::span<const std::string> args, message_sink& out)
         case opt_version: return print_text(out, version_text("vor2vop"));
         case opt_quiet: quiet = true; break;
         case opt_output:
-            if (given.value.empty()) return refuse_command_line(out, "vor2vop", output_needs_a_name);
+            if (given.value.empty()) return refuse_command_line(out, "vor2vop", diagnostics::output_needs_a_name);
             output = given.value;
             break;
         default: break;
@@ -52,7 +51,7 @@ exit_status run_conversion(std::span<const std::string> args, message_sink& out)
     if (line.operands.front() == "-" && !line.ended_by_double_dash) {
         // The conventional name of standard input, which is not a file this
         // program can read twice and write beside.
-        return refuse_command_line(out, "vor2vop", "- is not a source: standard input cannot be converted");
+        return refuse_command_line(out, "vor2vop", std::string(diagnostics::standard_input_refused));
     }
 
     warn_of_ignored(std::span(line.operands).subspan(1), out);
