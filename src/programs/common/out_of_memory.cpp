@@ -15,7 +15,7 @@ namespace vor2vop {
 namespace {
 
 const char* program_name = "";
-int out_of_memory_status = 1;
+exit_status out_of_memory_status = exit_status::failure;
 void (*clean_up_before_exit)() noexcept = nullptr;
 
 void write_all(const char* text, std::size_t length) {
@@ -38,14 +38,14 @@ bool terminating_for_memory() {
     if (!terminating_for_memory()) std::abort();
     if (clean_up_before_exit != nullptr) clean_up_before_exit();
     report_out_of_memory();
-    ::_exit(out_of_memory_status);
+    ::_exit(exit_code(out_of_memory_status));
 }
 
 }  // namespace
 
 void end_on_out_of_memory(const char* program, exit_status status, void (*clean_up)() noexcept) noexcept {
     program_name = program;
-    out_of_memory_status = exit_code(status);
+    out_of_memory_status = status;
     clean_up_before_exit = clean_up;
     std::set_terminate(on_terminate);
 }
