@@ -5,6 +5,7 @@
 
 #include "vor2vop/convert.hpp"
 #include "vor2vop/messages.hpp"
+#include "vor2vop/results.hpp"
 #include "vor2vop/song.hpp"
 #include "vor2vop/version.hpp"
 #include "vor2vop/vop2vor.hpp"
