@@ -104,6 +104,7 @@ parsed_command_line parse_command_line(std::span<const std::string> args, const 
     opterr = 0;                            // the diagnostics are the programs' own
     optind = 0;                            // from the start, whatever an earlier parse left
     const char* separate_value = nullptr;  // the last value that was an argument of its own
+    std::vector<int> given_in;             // the argument each of parsed.options came from
     for (;;) {
         // Before the operands, the argument being parsed is this one.
         const int current = optind < 1 ? 1 : optind;
@@ -117,6 +118,14 @@ parsed_command_line parse_command_line(std::span<const std::string> args, const 
             } else if (rule == nullptr) {
                 parsed.refused =
                     diagnostics::unknown_option(short_option_named(rules, at(current), static_cast<char>(optopt)));
+                // Refused as a whole, the argument gives none of its letters:
+                // -hx is an unknown option, not the help.
+                if (rules.naming == refused_naming::as_given) {
+                    while (!given_in.empty() && given_in.back() == current) {
+                        given_in.pop_back();
+                        parsed.options.pop_back();
+                    }
+                }
             } else if (names_meant(rules, typed_name(at(optind - 1))).empty()) {
                 parsed.refused = unknown_long_option(rules, at(optind - 1));  // shortened where that is not allowed
             } else {
@@ -140,6 +149,7 @@ parsed_command_line parse_command_line(std::span<const std::string> args, const 
         }
         if (value_apart) separate_value = optarg;
         parsed.options.push_back({rule->id, optarg != nullptr ? std::string(optarg) : std::string()});
+        given_in.push_back(current);
     }
     parsed.ended_by_double_dash =
         optind >= 2 && at(optind - 1) == "--" && argv[static_cast<std::size_t>(optind - 1)] != separate_value;

@@ -97,6 +97,7 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
         {{"-v"}, 2, "", usage_error("unknown option -v"), ""},
         {{"-q", "-x", "SONG"}, 2, "", usage_error("unknown option -x"), ""},
         {{"-qx", "SONG"}, 2, "", usage_error("unknown option -qx"), ""},
+        {{"-hx"}, 2, "", usage_error("unknown option -hx"), ""},
         {{"--frobnicate"}, 2, "", usage_error("unknown option --frobnicate"), ""},
         {{"--frobnicate=1", "SONG"}, 2, "", usage_error("unknown option --frobnicate=1"), ""},
         {{"--vers"}, 2, "", usage_error("unknown option --vers"), ""},
