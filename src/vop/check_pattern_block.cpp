@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/diagnostics.hpp"
 #include "codec/packed_format.hpp"
 #include "song/vor_limits.hpp"
 #include "vop/vop_format.hpp"
@@ -34,11 +35,11 @@ struct unusual_tally {
             first_what[kind] = what();
         }
     }
-    void report(problem_list& problems, const std::string& reason_suffix) const {
+    void report(problem_list& problems) const {
         for (std::size_t k = 0; k < unusual_kinds; ++k) {
             if (count[k] == 0) continue;
             std::string what = first_what[k];
-            if (count[k] > 1) what += " (" + std::to_string(count[k]) + " records" + reason_suffix + ")";
+            if (count[k] > 1) what += diagnostics::check::records_in_pattern(count[k]);
             problems.warning(first_at[k], what);
         }
     }
@@ -49,8 +50,8 @@ struct unusual_tally {
 // are tallied.
 class record_walk {
 public:
-    record_walk(const file_block& block, const std::string& name, problem_list& problems)
-        : block_(block), name_(name), problems_(problems) {}
+    record_walk(const file_block& block, std::size_t j, problem_list& problems)
+        : block_(block), j_(j), problems_(problems) {}
 
     // Reads from behind the length field to the 64th row end, or to the end
     // of the block. Returns the bytes up to that row end when there is one.
@@ -76,7 +77,7 @@ public:
 
     std::size_t rows() const { return rows_; }
     bool faulted() const { return reported_; }
-    void report_unusual() const { tally_.report(problems_, " in this pattern"); }
+    void report_unusual() const { tally_.report(problems_); }
 
 private:
     // what() builds the text only for the report that is kept.
@@ -92,23 +93,16 @@ private:
         const int channel = flag & channel_mask;
         const std::size_t offset = block_.offset(at);
         // Built only when there is something to say about this record.
-        const auto record_name = [&] {
-            return name_ + ", row " + std::to_string(rows_) + ", channel " + std::to_string(channel);
-        };
+        const auto record_name = [&] { return diagnostics::cell(j_, rows_, static_cast<std::size_t>(channel)); };
         if (record.size() == 1) {
-            fault(offset,
-                  [&] { return record_name() + ": record flag " + std::to_string(flag) + " carries no field"; });
+            fault(offset, [&] { return diagnostics::check::flag_without_field(record_name(), flag); });
         }
         if (channel <= previous_channel) {
-            fault(offset, [&] {
-                return record_name() + ": record follows one for channel " + std::to_string(previous_channel) +
-                       "; records stand in ascending channel order, one per channel";
-            });
+            fault(offset, [&] { return diagnostics::check::channel_order(record_name(), previous_channel); });
         }
         if (static_cast<std::size_t>(channel) >= vor_channels) {
             tally_.note(high_channel, offset, [&] {
-                return record_name() + ": channel " + std::to_string(channel) +
-                       " is used; VOR songs have channels 0 to 3";
+                return diagnostics::check::channel_beyond_vor(record_name(), channel, vor_channels - 1);
             });
         }
         std::size_t k = 1;
@@ -123,16 +117,14 @@ private:
     template <typename Name>
     void check_note_group(std::uint8_t note, std::uint8_t instrument, std::size_t offset, const Name& record_name) {
         if (note == empty_cell.note && instrument == empty_cell.instrument) {
-            fault(offset, [&] { return record_name() + ": the record stores no note and no instrument"; });
+            fault(offset, [&] { return diagnostics::check::no_note_no_instrument(record_name()); });
         }
         if (note == vor_no_note) {
-            tally_.note(note_254, offset,
-                        [&] { return record_name() + ": note 254, which a VOR song reads as no note"; });
+            tally_.note(note_254, offset, [&] { return diagnostics::check::note_reads_as_none(record_name(), note); });
         }
         if (instrument > vor_largest_instrument) {
             tally_.note(high_instrument, offset, [&] {
-                return record_name() + ": instrument " + std::to_string(instrument) +
-                       "; VOR songs have instruments 1 to " + std::to_string(vor_largest_instrument);
+                return diagnostics::check::instrument_beyond_vor(record_name(), instrument, vor_largest_instrument);
             });
         }
     }
@@ -140,32 +132,28 @@ private:
     template <typename Name>
     void check_volume(std::uint8_t volume, std::size_t offset, const Name& record_name) {
         if (volume == empty_cell.volume) {
-            fault(offset, [&] {
-                return record_name() + ": the record stores the empty volume " + std::to_string(empty_cell.volume);
-            });
+            fault(offset, [&] { return diagnostics::check::stores_empty_volume(record_name(), empty_cell.volume); });
         }
         if (!volume_from_vor(volume)) {
-            tally_.note(odd_volume, offset, [&] {
-                return record_name() + ": volume " + std::to_string(volume) + ", which no VOR song gives";
-            });
+            tally_.note(odd_volume, offset,
+                        [&] { return diagnostics::check::volume_not_from_vor(record_name(), volume); });
         }
     }
 
     template <typename Name>
     void check_command_group(std::uint8_t command, std::uint8_t info, std::size_t offset, const Name& record_name) {
         if (command == empty_cell.command && info == empty_cell.info) {
-            fault(offset, [&] { return record_name() + ": the record stores no command and no info"; });
+            fault(offset, [&] { return diagnostics::check::no_command_no_info(record_name()); });
         }
         if (command > vor_largest_command) {
             tally_.note(high_command, offset, [&] {
-                return record_name() + ": command " + std::to_string(command) + "; VOR songs have commands 0 to " +
-                       std::to_string(vor_largest_command);
+                return diagnostics::check::command_beyond_vor(record_name(), command, vor_largest_command);
             });
         }
     }
 
     file_block block_;
-    const std::string& name_;
+    std::size_t j_;
     problem_list& problems_;
     std::size_t rows_ = 0;
     bool reported_ = false;
@@ -178,22 +166,19 @@ private:
 // only groups that differ from the empty cell, one record per channel and row,
 // which is the record the packer writes for that cell, so packing the grid
 // again could only give the walked length back.
-void judge_length(const file_block& block, const std::string& name, const record_walk& records,
-                  const pattern_walk& walk, problem_list& problems) {
+void judge_length(const file_block& block, std::size_t j, const record_walk& records, const pattern_walk& walk,
+                  problem_list& problems) {
     if (!walk.walked) {
         if (block.bytes.size() == vop_max_block_bytes) {
-            problems.error(block.at, name + " has no " + std::to_string(grid_rows) + "th row end within " +
-                                         std::to_string(vop_max_block_bytes) + " bytes");
+            problems.error(block.at, diagnostics::check::no_last_row_end(j, grid_rows, vop_max_block_bytes));
         } else {
-            problems.error(block.end(), "the file ends at byte " + std::to_string(block.end()) + " inside " + name +
-                                            ", after " + std::to_string(records.rows()) + " of its " +
-                                            std::to_string(grid_rows) + " rows");
+            problems.error(block.end(),
+                           diagnostics::check::ends_inside_pattern(block.end(), j, records.rows(), grid_rows));
         }
         return;
     }
     if (*walk.walked != walk.stated) {
-        problems.error(block.at, name + " states a length of " + std::to_string(walk.stated) + " bytes, but its " +
-                                     std::to_string(grid_rows) + " rows end after " + std::to_string(*walk.walked));
+        problems.error(block.at, diagnostics::check::stated_length_differs(j, walk.stated, grid_rows, *walk.walked));
     }
 }
 
@@ -201,19 +186,17 @@ void judge_length(const file_block& block, const std::string& name, const record
 
 pattern_walk check_pattern_block(const pattern_block& pattern, std::size_t j, problem_list& problems) {
     pattern_walk walk;
-    const std::string name = "pattern " + std::to_string(j);
     const file_block& block = pattern.room();
     const std::optional<std::uint16_t> stated = pattern.stated_length();
     if (!stated) {
-        problems.error(block.end(),
-                       "the file ends at byte " + std::to_string(block.end()) + ", where " + name + " should begin");
+        problems.error(block.end(), diagnostics::check::ends_where_pattern_begins(block.end(), j));
         return walk;
     }
     walk.stated = *stated;
-    record_walk records(block, name, problems);
+    record_walk records(block, j, problems);
     walk.walked = records.walk();
     records.report_unusual();
-    judge_length(block, name, records, walk, problems);
+    judge_length(block, j, records, walk, problems);
     return walk;
 }
 

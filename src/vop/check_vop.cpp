@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/byte_text.hpp"
+#include "base/diagnostics.hpp"
 #include "song/vor_limits.hpp"
 #include "vop/check_pattern_block.hpp"
 #include "vop/check_record.hpp"
@@ -25,10 +26,6 @@ namespace vor2vop {
 namespace {
 
 constexpr std::size_t vor_largest_order_count = vor_order_entries + closing_order_entries;
-
-std::string byte_range(std::size_t begin, std::size_t end) {
-    return "bytes " + std::to_string(begin) + " to " + std::to_string(end - 1);
-}
 
 // The signature's bytes as text, those outside printable ASCII as \xNN.
 std::string shown_signature(const header_view& header) {
@@ -81,7 +78,7 @@ private:
     bool check_order_block(const vop_header& h);
     bool check_records(const vop_header& h);
     bool check_pattern_blocks(const vop_header& h);
-    void check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name);
+    void check_empty_pattern(const vop_header& h, std::size_t j);
     bool check_pattern(const vop_header& h, std::size_t j, const std::string& name);
     std::size_t trusted_length(std::size_t j, std::size_t block_at, const pattern_walk& walk) const;
     bool check_sample_blocks();
@@ -106,11 +103,11 @@ private:
 bool layout_check::place(const std::string& name, std::uint32_t para, std::size_t length) {
     const std::size_t begin = byte_of(para);
     const std::size_t filler_end = std::min(begin, size());
-    expect_zero(problems_, {file_, 0}, std::min(end_of_blocks_, filler_end), filler_end, "the filler before " + name);
+    expect_zero(problems_, {file_, 0}, std::min(end_of_blocks_, filler_end), filler_end,
+                diagnostics::check::filler_before(name));
     if (!fits(size(), begin, length)) {
-        const std::string where = length == 0 ? ", before " + name + " at byte " + std::to_string(begin)
-                                              : ", inside " + name + " (" + byte_range(begin, begin + length) + ")";
-        problems_.error(size(), "the file ends at byte " + std::to_string(size()) + where);
+        problems_.error(size(), length == 0 ? diagnostics::check::ends_before(size(), name, begin)
+                                            : diagnostics::check::ends_inside(size(), name, begin, begin + length));
         return false;
     }
     if (length != 0) blocks_.push_back({begin, begin + length, name});
@@ -122,8 +119,7 @@ void layout_check::run() {
     if (!is_vop_file()) return;
     mark("header", 0, vop_header_bytes);
     if (size() > vop_max_file_bytes) {
-        problems_.error(vop_max_file_bytes, "the file is longer than the " + std::to_string(vop_max_file_bytes) +
-                                                " bytes that a VOP file can take");
+        problems_.error(vop_max_file_bytes, diagnostics::check::longer_than_vop(vop_max_file_bytes));
     }
     const header_view header = *header_view::of(file_);
     if (!check_header_values(header)) return;
@@ -141,15 +137,11 @@ void layout_check::run() {
 // add noise.
 bool layout_check::is_vop_file() {
     if (size() < vop_header_bytes) {
-        problems_.error(size(), "not a VOP file: the file ends at byte " + std::to_string(size()) + ", inside the " +
-                                    std::to_string(vop_header_bytes) + "-byte header");
+        problems_.error(size(), diagnostics::check::not_vop_short(size(), vop_header_bytes));
         return false;
     }
     if (looks_like_vop(file_)) return true;
-    std::string what =
-        "not a VOP file: its header has neither the signature \"BOLK\" nor the fixed values of a VOP header";
-    if (vor_lookalike_) what += "; it looks like a VOR song";
-    problems_.error(0, what);
+    problems_.error(0, diagnostics::check::not_vop_header(vor_lookalike_));
     return false;
 }
 
@@ -158,54 +150,55 @@ bool layout_check::check_header_values(const header_view& view) {
     const vop_header& h = view.fields();
     const auto header = view.bytes();
     if (!view.has_signature()) {
-        problems_.error(vop_signature_at, "the signature is \"" + shown_signature(view) + "\", not \"BOLK\"");
+        problems_.error(vop_signature_at, diagnostics::check::signature_is(shown_signature(view)));
     }
-    claim(vop_pattern_table_para_at, "the pattern pointer table", h.pattern_table_para, vop_pattern_table_para);
+    claim(vop_pattern_table_para_at, std::string(diagnostics::check::pattern_table), h.pattern_table_para,
+          vop_pattern_table_para);
     for (const zero_bytes& zeros : vop_header_zeros) {
-        expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, "the header");
+        expect_zero(problems_, {header, 0}, zeros.begin, zeros.end, diagnostics::check::header);
     }
     if (header[vop_fixed_byte_at] != vop_fixed_byte) {
-        problems_.error(vop_fixed_byte_at, "header byte " + std::to_string(vop_fixed_byte_at) + " is " +
-                                               std::to_string(header[vop_fixed_byte_at]) + "; it must be " +
-                                               std::to_string(vop_fixed_byte));
+        problems_.error(vop_fixed_byte_at,
+                        diagnostics::check::header_byte(vop_fixed_byte_at, header[vop_fixed_byte_at], vop_fixed_byte));
     }
     if (const std::uint16_t word = view.fixed_word(); word != vop_fixed_word) {
-        problems_.error(vop_fixed_word_at, "header bytes " + std::to_string(vop_fixed_word_at) + " and " +
-                                               std::to_string(vop_fixed_word_at + 1) + " hold " + std::to_string(word) +
-                                               "; they must hold " + std::to_string(vop_fixed_word));
+        problems_.error(vop_fixed_word_at, diagnostics::check::header_word(vop_fixed_word_at, word, vop_fixed_word));
     }
 
     for (const header_count& c : view.counts()) {
         if (c.usable()) continue;
-        problems_.error(c.at, std::string("the ") + c.name + " count is " + std::to_string(c.value) + "; it must be " +
-                                  std::to_string(c.range.least) + " to " + std::to_string(c.range.most));
+        problems_.error(c.at, diagnostics::check::count_outside(c.name, c.value, c.range.least, c.range.most));
     }
     if (!view.counts_usable()) return false;
 
     if (h.instrument_count > vor_instrument_count) {
-        problems_.warning(vop_instrument_count_at, "the header counts " + std::to_string(h.instrument_count) +
-                                                       " instruments; VOR songs have " +
-                                                       std::to_string(vor_instrument_count));
+        problems_.warning(vop_instrument_count_at,
+                          diagnostics::check::counts_instruments(h.instrument_count, vor_instrument_count));
     }
     if (h.order_count > vor_largest_order_count) {
-        problems_.warning(vop_order_count_at, "the header counts " + std::to_string(h.order_count) +
-                                                  " order entries; VOR songs give at most " +
-                                                  std::to_string(vor_largest_order_count));
+        problems_.warning(vop_order_count_at,
+                          diagnostics::check::counts_orders(h.order_count, vor_largest_order_count));
     }
     return true;
 }
 
 // The two pointer tables, right behind the header, one after the other.
 bool layout_check::check_tables(const vop_header& h) {
-    claim(vop_instrument_table_para_at, "the instrument pointer table", h.instrument_table_para,
+    claim(vop_instrument_table_para_at, std::string(diagnostics::check::instrument_table), h.instrument_table_para,
           fixed_.instrument_table_para);
-    claim(vop_order_block_para_at, "the order block", h.order_block_para, fixed_.order_block_para);
+    claim(vop_order_block_para_at, std::string(diagnostics::check::order_block), h.order_block_para,
+          fixed_.order_block_para);
     const std::size_t pattern_table_bytes = pointer_table::bytes_for(h.pattern_count);
-    if (!place("the pattern pointer table", vop_pattern_table_para, pattern_table_bytes)) return false;
+    if (!place(std::string(diagnostics::check::pattern_table), vop_pattern_table_para, pattern_table_bytes)) {
+        return false;
+    }
     mark("pattern pointers", vop_pattern_table_para, pattern_table_bytes);
     pattern_table_ = pointer_table::at(file_, vop_pattern_table_para, h.pattern_count);
     const std::size_t instrument_table_bytes = pointer_table::bytes_for(h.instrument_count);
-    if (!place("the instrument pointer table", fixed_.instrument_table_para, instrument_table_bytes)) return false;
+    if (!place(std::string(diagnostics::check::instrument_table), fixed_.instrument_table_para,
+               instrument_table_bytes)) {
+        return false;
+    }
     mark("instrument pointers", fixed_.instrument_table_para, instrument_table_bytes);
     instrument_table_ = pointer_table::at(file_, fixed_.instrument_table_para, h.instrument_count);
     return true;
@@ -215,38 +208,30 @@ bool layout_check::check_tables(const vop_header& h) {
 // count that ends the list with one 255 behind its last used entry.
 bool layout_check::check_order_block(const vop_header& h) {
     const std::size_t length = order_block_bytes(h.order_count);
-    if (!place("the order block", fixed_.order_block_para, length)) return false;
+    if (!place(std::string(diagnostics::check::order_block), fixed_.order_block_para, length)) return false;
     mark("order block", fixed_.order_block_para, length);
     const order_block orders = *order_block::at(file_, fixed_.order_block_para, h.order_count);
     const file_block& block = orders.block();
-    expect_zero(problems_, block, 0, vop_order_prefix_bytes, "the order prefix");
+    expect_zero(problems_, block, 0, vop_order_prefix_bytes, diagnostics::check::order_prefix);
     const auto entry_at = [](std::size_t i) { return order_block::entry_at(i); };
     const auto pattern_of = [&](std::size_t i) { return orders.pattern(i); };
     for (std::size_t i = 0; i < h.order_count; ++i) {
-        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes,
-                    "order entry " + std::to_string(i));
+        expect_zero(problems_, block, entry_at(i) + 1, entry_at(i) + order_entry_bytes, diagnostics::order_entry(i));
         if (pattern_of(i) == vor_no_order) {
-            problems_.warning(block.offset(entry_at(i)), "order entry " + std::to_string(i) + " is " +
-                                                             std::to_string(vor_no_order) +
-                                                             ", which a VOR song reads as no entry");
+            problems_.warning(block.offset(entry_at(i)), diagnostics::check::order_reads_as_none(i, vor_no_order));
         }
     }
     const std::size_t last = h.order_count - 1u;
     if (h.order_count < order_capacity) {
         if (pattern_of(last) != no_pattern) {
-            problems_.error(block.offset(entry_at(last)), "the last order entry (" + std::to_string(last) + ") is " +
-                                                              std::to_string(pattern_of(last)) +
-                                                              "; the list ends with " + std::to_string(no_pattern));
+            problems_.error(block.offset(entry_at(last)),
+                            diagnostics::check::last_order_entry(last, pattern_of(last), no_pattern));
         } else if (h.order_count > order_counts.least && pattern_of(last - 1) == no_pattern) {
-            problems_.error(vop_order_count_at, "the order count is " + std::to_string(h.order_count) + ", but entry " +
-                                                    std::to_string(last - 1) + " is already " +
-                                                    std::to_string(no_pattern) +
-                                                    "; the count ends one past the last used entry");
+            problems_.error(vop_order_count_at,
+                            diagnostics::check::order_count_past_end(h.order_count, last - 1, no_pattern));
         }
     } else if (pattern_of(last) == no_pattern && pattern_of(last - 1) == no_pattern) {
-        problems_.error(vop_order_count_at, "the order count is " + std::to_string(order_capacity) + ", but entries " +
-                                                std::to_string(last - 1) + " and " + std::to_string(last) +
-                                                " are both " + std::to_string(no_pattern));
+        problems_.error(vop_order_count_at, diagnostics::check::order_count_full(order_capacity, last - 1, no_pattern));
     }
     return true;
 }
@@ -254,28 +239,28 @@ bool layout_check::check_order_block(const vop_header& h) {
 // The records area and the pointers to its records; the count ends at the
 // last record with a sample.
 bool layout_check::check_records(const vop_header& h) {
-    if (!place("the records area", fixed_.records_para, instrument_record_bytes * h.instrument_count)) return false;
+    if (!place(std::string(diagnostics::check::records_area), fixed_.records_para,
+               instrument_record_bytes * h.instrument_count)) {
+        return false;
+    }
     mark("records", fixed_.records_para, instrument_record_bytes * h.instrument_count);
     const records_area area = *records_area::at(file_, fixed_.records_para, h.instrument_count);
     const pointer_table& table = *instrument_table_;
     for (std::size_t i = 0; i < area.size(); ++i) {
         const record_view record = area[i];
         const std::size_t record_at = record.offset();
-        claim(table.offset(i), "the record of instrument " + std::to_string(i + 1), table[i],
+        claim(table.offset(i), diagnostics::check::record_of(i + 1), table[i],
               static_cast<std::uint32_t>(fixed_.records_para + vop_record_paras * i));
         check_record(record.bytes(), i, record_at, problems_);
         const instrument_record& r = records_.emplace_back(record.record());
         if (r.type == record_type_sample && !first_sample_para_) first_sample_para_ = r.data_para;
         if (r.type == record_type_sample && i >= vor_instrument_count) {
-            problems_.warning(record_at, "instrument " + std::to_string(i + 1) + " has a sample; VOR songs have " +
-                                             std::to_string(vor_instrument_count) + " instruments");
+            problems_.warning(record_at, diagnostics::check::sample_beyond_vor(i + 1, vor_instrument_count));
         }
     }
     if (h.instrument_count > instrument_counts.least && records_.back().type != record_type_sample) {
-        problems_.error(
-            area[h.instrument_count - 1u].offset(),
-            "instrument " + std::to_string(h.instrument_count) +
-                " is the last one counted but has no sample; the count ends at the last instrument with one");
+        problems_.error(area[h.instrument_count - 1u].offset(),
+                        diagnostics::check::last_instrument_empty(h.instrument_count));
     }
     return true;
 }
@@ -285,11 +270,11 @@ bool layout_check::check_pattern_blocks(const vop_header& h) {
     next_para_ = fixed_.first_pattern_para;
     const pointer_table& table = *pattern_table_;
     for (std::size_t j = 0; j < table.size(); ++j) {
-        const std::string name = "pattern " + std::to_string(j);
+        const std::string name = diagnostics::pattern(j);
         claim(table.offset(j), name, table[j], next_para_);
         if (pattern_block_is_empty(table.paras(), j, first_sample_para_, size())) {
             mark(name, next_para_, 0);
-            check_empty_pattern(h, j, name);
+            check_empty_pattern(h, j);
         } else if (!check_pattern(h, j, name)) {
             return false;
         }
@@ -297,18 +282,15 @@ bool layout_check::check_pattern_blocks(const vop_header& h) {
     return true;
 }
 
-void layout_check::check_empty_pattern(const vop_header& h, std::size_t j, const std::string& name) {
+void layout_check::check_empty_pattern(const vop_header& h, std::size_t j) {
     if (j == 0 && h.first_pattern_size != 0) {
-        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
-                                                       std::to_string(h.first_pattern_size) +
-                                                       ", but its block is empty");
+        problems_.error(vop_first_pattern_size_at, diagnostics::check::first_length_but_empty(h.first_pattern_size));
     }
     const std::size_t pointer_at = pattern_table_->offset(j);
     if (j + 1 == pattern_table_->size() && j > 0) {
-        problems_.error(pointer_at,
-                        name + ", the last one counted, is empty; the count ends at the last pattern the song holds");
+        problems_.error(pointer_at, diagnostics::check::last_pattern_empty(j));
     } else if (j + 1 < pattern_table_->size()) {
-        problems_.warning(pointer_at, name + " is empty; VOR songs hold every pattern up to their count");
+        problems_.warning(pointer_at, diagnostics::check::pattern_empty(j));
     }
 }
 
@@ -317,9 +299,8 @@ bool layout_check::check_pattern(const vop_header& h, std::size_t j, const std::
     if (!place(name, next_para_, 0)) return false;
     const pattern_walk walk = check_pattern_block(pattern_block::at(file_, next_para_), j, problems_);
     if (j == 0 && h.first_pattern_size != walk.stated) {
-        problems_.error(vop_first_pattern_size_at, "the header gives pattern 0 a length of " +
-                                                       std::to_string(h.first_pattern_size) + ", its block states " +
-                                                       std::to_string(walk.stated));
+        problems_.error(vop_first_pattern_size_at,
+                        diagnostics::check::first_length_differs(h.first_pattern_size, walk.stated));
     }
     const std::size_t length = trusted_length(j, block_at, walk);
     if (!walk.walked && !fits(size(), block_at, length)) return false;  // already reported: the file ends inside
@@ -350,7 +331,7 @@ bool layout_check::check_sample_blocks() {
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const instrument_record& r = records_[i];
         if (r.type != record_type_sample) continue;
-        const std::string name = "the sample of instrument " + std::to_string(i + 1);
+        const std::string name = diagnostics::check::sample_of(i + 1);
         claim(records_at + instrument_record_bytes * i + record_data_para_at, name, r.data_para, next_para_);
         if (r.length > vop_max_block_bytes) return false;  // reported with the record; nothing after it can be placed
         if (!place(name, next_para_, r.length)) return false;
@@ -363,26 +344,25 @@ bool layout_check::check_sample_blocks() {
 void layout_check::check_nothing_follows() {
     if (size() <= end_of_blocks_) return;
     const std::size_t extra = size() - end_of_blocks_;
-    problems_.error(end_of_blocks_, std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                                        " the last block, which ends at byte " + std::to_string(end_of_blocks_ - 1));
+    problems_.error(end_of_blocks_, diagnostics::check::bytes_follow(extra, end_of_blocks_ - 1));
 }
 
 void layout_check::judge_pointers() const {
     for (const pointer_claim& c : claims_) {
         if (c.actual == c.expected) continue;
         const std::size_t at = byte_of(c.actual);
-        std::string what = c.name + " is placed at " + paragraph_text(c.actual);
+        std::string what = diagnostics::check::placed_at(c.name, paragraph_text(c.actual));
         if (at > size()) {
-            what += ", past the end of the file";
+            what += diagnostics::check::placed_past_end;
         } else {
             for (const placed_block& b : blocks_) {
                 if (b.name != c.name && at >= b.begin && at < b.end) {
-                    what += ", inside " + b.name + " (" + byte_range(b.begin, b.end) + ")";
+                    what += diagnostics::check::placed_inside(b.name, b.begin, b.end);
                     break;
                 }
             }
         }
-        what += "; the layout puts it at paragraph " + std::to_string(c.expected);
+        what += diagnostics::check::layout_puts_at(c.expected);
         problems_.error(c.offset, what);
     }
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "base/diagnostics.hpp"
 #include "vor2vop/paragraph.hpp"
 
 namespace vor2vop {
@@ -26,8 +27,6 @@ struct file_block {
 };
 
 // "paragraph P (byte B)".
-inline std::string paragraph_text(std::uint32_t para) {
-    return "paragraph " + std::to_string(para) + " (byte " + std::to_string(byte_of(para)) + ")";
-}
+inline std::string paragraph_text(std::uint32_t para) { return diagnostics::paragraph(para, byte_of(para)); }
 
 }  // namespace vor2vop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/diagnostics.hpp"
 #include "base/little_endian.hpp"
 
 namespace vor2vop {
@@ -51,9 +52,10 @@ bool header_view::has_fixed_values() const {
 }
 
 std::array<header_count, 3> header_view::counts() const {
-    return {{{"pattern", vop_pattern_count_at, fields_.pattern_count, pattern_counts},
-             {"instrument", vop_instrument_count_at, fields_.instrument_count, instrument_counts},
-             {"order", vop_order_count_at, fields_.order_count, order_counts}}};
+    return {
+        {{diagnostics::check::pattern_count, vop_pattern_count_at, fields_.pattern_count, pattern_counts},
+         {diagnostics::check::instrument_count, vop_instrument_count_at, fields_.instrument_count, instrument_counts},
+         {diagnostics::check::order_count, vop_order_count_at, fields_.order_count, order_counts}}};
 }
 
 bool header_view::counts_usable() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "vop/song_counts.hpp"
 #include "vop/vop_format.hpp"
@@ -16,7 +17,7 @@ namespace vor2vop {
 
 // One of the header's counts, where it stands and what it may be.
 struct header_count {
-    const char* name = "";  // "pattern", "instrument", "order"
+    std::string_view name;  // as the findings name it: "pattern", "instrument", "order"
     std::uint32_t at = 0;   // its offset in the header
     std::uint16_t value = 0;
     count_range range;

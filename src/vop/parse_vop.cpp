@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/diagnostics.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "vop/file_block.hpp"
 #include "vop/header_view.hpp"
@@ -24,7 +25,7 @@ using parse_problem = std::optional<std::string>;
 parse_problem parse_orders(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
     const std::optional<order_block> block = order_block::at(file, h.order_block_para, h.order_count);
     if (!block) {
-        return "the order block at " + paragraph_text(h.order_block_para) + " runs past the end of the file";
+        return diagnostics::parse::order_block_past_end(paragraph_text(h.order_block_para));
     }
     std::copy_n(block->prefix().begin(), s.order_prefix.size(), s.order_prefix.begin());
     for (auto& entry : s.orders) entry = order_entry{no_pattern, {}};
@@ -39,10 +40,10 @@ parse_problem parse_orders(std::span<const std::uint8_t> file, const vop_header&
 // The instrument records, each where its pointer says.
 parse_problem parse_records(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
     const std::optional<pointer_table> table = pointer_table::at(file, h.instrument_table_para, h.instrument_count);
-    if (!table) return "the instrument pointer table runs past the end of the file";
+    if (!table) return std::string(diagnostics::parse::instrument_table_past_end);
     for (std::size_t i = 0; i < table->size(); ++i) {
         const std::optional<record_view> record = record_view::at(file, byte_of((*table)[i]));
-        if (!record) return "the record of instrument " + std::to_string(i + 1) + " runs past the end of the file";
+        if (!record) return diagnostics::parse::record_past_end(i + 1);
         s.instruments[i] = record->record();
     }
     return std::nullopt;
@@ -56,8 +57,7 @@ parse_problem parse_samples(std::span<const std::uint8_t> file, const vop_header
         if (r.type != record_type_sample) continue;
         const std::optional<std::span<const std::uint8_t>> sample = sample_range(r).in(file);
         if (r.length > vop_max_block_bytes || !sample) {
-            return "the sample of instrument " + std::to_string(i + 1) + " (" + std::to_string(r.length) +
-                   " bytes at " + paragraph_text(r.data_para) + ") runs past the end of the file";
+            return diagnostics::parse::sample_past_end(i + 1, r.length, paragraph_text(r.data_para));
         }
         paragraph_buffer buffer = memory.alloc(static_cast<std::int32_t>(r.length));
         if (!buffer) throw std::bad_alloc();
@@ -78,20 +78,18 @@ std::optional<std::uint16_t> first_sample_para(const song& s, std::size_t instru
 // field says.
 parse_problem parse_patterns(std::span<const std::uint8_t> file, const vop_header& h, song& s) {
     const std::optional<pointer_table> table = pointer_table::at(file, h.pattern_table_para, h.pattern_count);
-    if (!table) return "the pattern pointer table runs past the end of the file";
+    if (!table) return std::string(diagnostics::parse::pattern_table_past_end);
     const std::optional<std::uint16_t> samples_para = first_sample_para(s, h.instrument_count);
     for (std::size_t j = 0; j < table->size(); ++j) {
         if (pattern_block_is_empty(table->paras(), j, samples_para, file.size())) continue;
         const pattern_block block = pattern_block::at(file, (*table)[j]);
         const std::optional<std::uint16_t> length = block.stated_length();
         if (!length) {
-            return "pattern " + std::to_string(j) + " at " + paragraph_text((*table)[j]) +
-                   " lies past the end of the file";
+            return diagnostics::parse::pattern_past_end(j, paragraph_text((*table)[j]));
         }
         const std::optional<std::span<const std::uint8_t>> packed = block.packed();
         if (!packed) {
-            return "pattern " + std::to_string(j) + " states a length of " + std::to_string(*length) +
-                   " bytes, which does not fit the file";
+            return diagnostics::parse::pattern_length_unfit(j, *length);
         }
         paragraph_buffer buffer = alloc_paragraphs(*length);
         if (!buffer) throw std::bad_alloc();
@@ -111,12 +109,11 @@ bool parse_vop(std::span<const std::uint8_t> file, song& s, std::string& problem
     read = vop_part::nothing;
     const std::optional<header_view> header = header_view::of(file);
     if (!header) {
-        problem = "the file is " + std::to_string(file.size()) + " bytes long, shorter than its " +
-                  std::to_string(vop_header_bytes) + "-byte header";
+        problem = diagnostics::parse::shorter_than_header(file.size(), vop_header_bytes);
         return false;
     }
     if (!header->counts_usable()) {
-        problem = "the header's counts lie outside what a song holds";
+        problem = diagnostics::parse::counts_outside;
         return false;
     }
     const vop_header& h = header->fields();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vop/check_vop.hpp"
@@ -22,6 +23,6 @@ struct problem_list {
 // any, as "<what> at byte N is X; it must be zero", N its offset in the file.
 // The range must lie inside the block.
 void expect_zero(problem_list& problems, const file_block& block, std::size_t from, std::size_t to,
-                 const std::string& what);
+                 std::string_view what);
 
 }  // namespace vor2vop

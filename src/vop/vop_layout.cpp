@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/diagnostics.hpp"
 #include "song/instrument_record.hpp"
 
 namespace vor2vop {
@@ -15,22 +16,20 @@ std::string unwritable_block(const song& s, std::uint16_t pattern_count, std::ui
     for (std::size_t i = 0; i < pattern_count; ++i) {
         if (!s.pattern_data[i]) continue;
         if (s.pattern_size[i] > vop_max_block_bytes) {
-            return "pattern " + std::to_string(i) + " is " + std::to_string(s.pattern_size[i]) +
-                   " bytes packed; the VOP format allows at most " + std::to_string(vop_max_block_bytes);
+            return diagnostics::vop_layout::pattern_too_long(i, s.pattern_size[i], vop_max_block_bytes);
         }
         if (s.pattern_size[i] > s.pattern_data[i].capacity) {
-            return "pattern " + std::to_string(i) + " holds fewer bytes than its size";
+            return diagnostics::vop_layout::pattern_short(i);
         }
     }
     for (std::size_t i = 0; i < instrument_count; ++i) {
         const instrument_record& record = s.instruments[i];
         if (record.type != record_type_sample) continue;
         if (record.length > vop_max_block_bytes) {
-            return "sample " + std::to_string(i + 1) + " is " + std::to_string(record.length) +
-                   " bytes long; the VOP format allows at most " + std::to_string(vop_max_block_bytes);
+            return diagnostics::vop_layout::sample_too_long(i + 1, record.length, vop_max_block_bytes);
         }
         if (record.length > s.sample_data[i].capacity) {
-            return "sample " + std::to_string(i + 1) + " holds fewer bytes than its length";
+            return diagnostics::vop_layout::sample_short(i + 1);
         }
     }
     return {};
@@ -85,8 +84,7 @@ layout_result plan_layout(const song& s) {
     }
     l.file_bytes = cursor.at;
     if (cursor.beyond_limit) {
-        result.problem = "the song does not fit the VOP format, whose blocks must begin within its first " +
-                         std::to_string(byte_of(vop_max_paragraph + 1)) + " bytes";
+        result.problem = diagnostics::vop_layout::beyond_paragraphs(byte_of(vop_max_paragraph + 1));
     }
     return result;
 }
