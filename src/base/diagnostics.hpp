@@ -443,4 +443,82 @@ inline std::string beyond_paragraphs(std::size_t reach_bytes) {
 
 }  // namespace vop_layout
 
+// The way back: why a song has no VOR form, and what changes on the way.
+namespace way_back {
+
+// The numbers of an instrument's entry, as too_large names them.
+inline constexpr std::string_view sample_length = "sample length";
+inline constexpr std::string_view loop_start = "loop start";
+inline constexpr std::string_view loop_end = "loop end";
+inline constexpr std::string_view speed = "speed";
+inline std::string too_large(std::size_t instrument_from_1, std::string_view field, std::size_t value,
+                             std::size_t largest) {
+    return instrument(instrument_from_1) + ": " + std::string(field) + " " + std::to_string(value) +
+           "; a VOR entry holds at most " + std::to_string(largest);
+}
+inline std::string no_vor_form(std::size_t instrument_from_1, std::size_t type, std::size_t flags) {
+    return instrument(instrument_from_1) + ": record type " + std::to_string(type) + ", loop flags " +
+           std::to_string(flags) + "; only types 0 and 1 and flags 0 and 1 have a VOR form";
+}
+inline std::string sample_beyond_vor(std::size_t instrument_from_1, std::size_t vor_count) {
+    return instrument(instrument_from_1) + " has a sample; a VOR song has " + std::to_string(vor_count) +
+           " instruments";
+}
+inline std::string order_beyond_vor(std::size_t i, std::size_t value, std::size_t vor_count) {
+    return order_entry(i) + " is " + std::to_string(value) + "; a VOR song has " + std::to_string(vor_count) +
+           " order entries";
+}
+// A cell's instrument, command or channel past what a VOR song has; the
+// cell named by the place (cell above).
+inline std::string instrument_beyond_vor(std::string_view place, std::size_t value, std::size_t largest) {
+    return std::string(place) + ": instrument " + std::to_string(value) + "; a VOR song has instruments 1 to " +
+           std::to_string(largest);
+}
+inline std::string command_beyond_vor(std::string_view place, std::size_t value, std::size_t largest) {
+    return std::string(place) + ": command " + std::to_string(value) + "; a VOR song has commands 0 to " +
+           std::to_string(largest);
+}
+inline std::string channel_beyond_vor(std::string_view place, std::size_t channel, std::size_t largest) {
+    return std::string(place) + ": an event in channel " + std::to_string(channel) + "; a VOR song has channels 0 to " +
+           std::to_string(largest);
+}
+inline std::string pattern_missing(std::size_t j, std::size_t last) {
+    return pattern(j) + " is missing below the last pattern (" + std::to_string(last) +
+           "); a VOR song holds every pattern up to its count";
+}
+inline std::string pattern_not_whole(std::size_t j, std::size_t rows) {
+    return pattern(j) + " does not unpack into " + std::to_string(rows) + " rows";
+}
+// The samples' paragraphs: sample number (from 1) would begin at para, not
+// below limit (byte limit_byte).
+inline std::string samples_beyond(std::size_t limit, std::size_t limit_byte, std::size_t number_from_1,
+                                  std::size_t para) {
+    return "the samples cannot all begin below paragraph " + std::to_string(limit) + " (byte " +
+           std::to_string(limit_byte) + "), as a VOR data paragraph must: sample " + std::to_string(number_from_1) +
+           " would begin at paragraph " + std::to_string(para);
+}
+
+// The changes, each a warning: what the song holds and how it is written.
+inline std::string note_written_as_none(std::string_view place, std::size_t value) {
+    return std::string(place) + ": note " + std::to_string(value) +
+           ", which a VOR song reads as no note; written as no note";
+}
+inline std::string volume_written_as_none(std::string_view place, std::size_t value) {
+    return std::string(place) + ": volume " + std::to_string(value) +
+           ", which a VOR song reads as no volume; written as no volume";
+}
+inline std::string volume_above(std::string_view place, std::size_t value, std::size_t largest) {
+    return std::string(place) + ": volume " + std::to_string(value) + ", above the " + std::to_string(largest) +
+           " a VOR song holds; written as no volume";
+}
+inline std::string order_written_as_none(std::size_t i, std::size_t value) {
+    return order_entry(i) + " is " + std::to_string(value) +
+           ", which a VOR song reads as no entry; written as no entry";
+}
+inline std::string sample_name_kept(std::size_t instrument_from_1) {
+    return instrument(instrument_from_1) + ": its file name differs from its sample name; the sample name is kept";
+}
+
+}  // namespace way_back
+
 }  // namespace vor2vop::diagnostics

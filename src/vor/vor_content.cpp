@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "base/diagnostics.hpp"
 #include "base/little_endian.hpp"
 #include "codec/packed_pattern.hpp"
 #include "vor/vor_format.hpp"
@@ -17,13 +18,6 @@ namespace vor2vop {
 namespace {
 
 constexpr std::uint8_t largest_written_volume = vor_largest_volume;
-
-std::string cell_place(std::size_t pattern, std::size_t row, std::size_t channel) {
-    return "pattern " + std::to_string(pattern) + ", row " + std::to_string(row) + ", channel " +
-           std::to_string(channel);
-}
-
-std::string instrument_place(std::size_t slot) { return "instrument " + std::to_string(slot + 1); }
 
 // Collects the changes and the first refusal.
 struct composer {
@@ -46,25 +40,24 @@ void put_header(std::span<std::uint8_t> out, const song& s, std::size_t pattern_
 }
 
 // A 16-bit field of an entry, or a refusal naming the instrument.
-bool fits_field(composer& c, std::size_t slot, const char* what, std::uint32_t value, std::uint32_t largest) {
+bool fits_field(composer& c, std::size_t slot, std::string_view what, std::uint32_t value, std::uint32_t largest) {
     if (value <= largest) return true;
-    return c.refuse(instrument_place(slot) + ": " + what + " " + std::to_string(value) +
-                    "; a VOR entry holds at most " + std::to_string(largest));
+    return c.refuse(diagnostics::way_back::too_large(slot + 1, what, value, largest));
 }
 
 // The entry of a record with a sample; an empty record's entry stays zero.
 void put_entry(composer& c, std::span<std::uint8_t> entry, const instrument_record& r, std::size_t slot) {
     if (r.type == 0) return;
     if (r.type != 1 || r.flags > 1) {
-        c.refuse(instrument_place(slot) + ": record type " + std::to_string(r.type) + ", loop flags " +
-                 std::to_string(r.flags) + "; only types 0 and 1 and flags 0 and 1 have a VOR form");
+        c.refuse(diagnostics::way_back::no_vor_form(slot + 1, r.type, r.flags));
         return;
     }
     const bool loops = r.flags == 1;
-    if (!fits_field(c, slot, "sample length", r.length, vor_largest_field) ||
-        !fits_field(c, slot, "loop start", r.loop_start, vor_largest_field) ||
-        (loops && !fits_field(c, slot, "loop end", r.loop_end, vor_no_loop - 1u)) ||
-        !fits_field(c, slot, "speed", r.c_speed, vor_largest_field)) {
+    namespace texts = diagnostics::way_back;
+    if (!fits_field(c, slot, texts::sample_length, r.length, vor_largest_field) ||
+        !fits_field(c, slot, texts::loop_start, r.loop_start, vor_largest_field) ||
+        (loops && !fits_field(c, slot, texts::loop_end, r.loop_end, vor_no_loop - 1u)) ||
+        !fits_field(c, slot, texts::speed, r.c_speed, vor_largest_field)) {
         return;
     }
     if (r.file_name != r.sample_name) c.content.changes.push_back({vor_change_kind::names_differ, 0, 0, 0, slot, 0});
@@ -82,8 +75,7 @@ void put_instruments(composer& c, std::span<std::uint8_t> out, const song& s) {
         const instrument_record& r = s.instruments[slot];
         if (slot >= vor_instrument_count) {
             if (r.type != 0) {
-                c.refuse(instrument_place(slot) + " has a sample; a VOR song has " +
-                         std::to_string(vor_instrument_count) + " instruments");
+                c.refuse(diagnostics::way_back::sample_beyond_vor(slot + 1, vor_instrument_count));
             }
             continue;
         }
@@ -98,8 +90,7 @@ void put_orders(composer& c, std::span<std::uint8_t> out, const song& s) {
         const std::uint8_t pattern = s.orders[i].pattern;
         if (i >= vor_order_list_bytes) {
             if (pattern != no_pattern) {
-                c.refuse("order entry " + std::to_string(i) + " is " + std::to_string(pattern) + "; a VOR song has " +
-                         std::to_string(vor_order_list_bytes) + " order entries");
+                c.refuse(diagnostics::way_back::order_beyond_vor(i, pattern, vor_order_list_bytes));
                 return;
             }
             continue;
@@ -115,12 +106,12 @@ void put_orders(composer& c, std::span<std::uint8_t> out, const song& s) {
 [[gnu::cold, gnu::noinline]] void refuse_cell(composer& c, const cell& in, std::size_t pattern, std::size_t row,
                                               std::size_t channel) {
     if (in.instrument > vor_largest_instrument) {
-        c.refuse(cell_place(pattern, row, channel) + ": instrument " + std::to_string(in.instrument) +
-                 "; a VOR song has instruments 1 to " + std::to_string(vor_largest_instrument));
+        c.refuse(diagnostics::way_back::instrument_beyond_vor(diagnostics::cell(pattern, row, channel), in.instrument,
+                                                              vor_largest_instrument));
         return;
     }
-    c.refuse(cell_place(pattern, row, channel) + ": command " + std::to_string(in.command) +
-             "; a VOR song has commands 0 to " + std::to_string(vor_largest_command));
+    c.refuse(diagnostics::way_back::command_beyond_vor(diagnostics::cell(pattern, row, channel), in.command,
+                                                       vor_largest_command));
 }
 
 bool odd_volume(std::uint8_t volume) {
@@ -174,8 +165,8 @@ std::optional<std::pair<std::size_t, std::size_t>> event_beyond_vor_channels(con
 }
 
 void refuse_beyond_vor_channels(composer& c, std::size_t pattern, std::size_t row, std::size_t channel) {
-    c.refuse(cell_place(pattern, row, channel) + ": an event in channel " + std::to_string(channel) +
-             "; a VOR song has channels 0 to " + std::to_string(vor_channels - 1));
+    c.refuse(
+        diagnostics::way_back::channel_beyond_vor(diagnostics::cell(pattern, row, channel), channel, vor_channels - 1));
 }
 
 void put_pattern(composer& c, std::span<std::uint8_t> out, const cell_grid& grid, std::size_t pattern) {
@@ -253,8 +244,7 @@ std::size_t count_vor_patterns(composer& c, const song& s) {
     }
     for (std::size_t j = 0; j < count; ++j) {
         if (s.pattern_data[j]) continue;
-        c.refuse("pattern " + std::to_string(j) + " is missing below the last pattern (" + std::to_string(count - 1) +
-                 "); a VOR song holds every pattern up to its count");
+        c.refuse(diagnostics::way_back::pattern_missing(j, count - 1));
         return 0;
     }
     return count;
@@ -263,22 +253,15 @@ std::size_t count_vor_patterns(composer& c, const song& s) {
 }  // namespace
 
 std::string describe(const vor_change& change) {
-    const std::string place = cell_place(change.pattern, change.row, change.channel);
-    const std::string value = std::to_string(change.value);
+    namespace texts = diagnostics::way_back;
+    const auto place = [&] { return diagnostics::cell(change.pattern, change.row, change.channel); };
     switch (change.kind) {
-    case vor_change_kind::note_254:
-        return place + ": note " + value + ", which a VOR song reads as no note; written as no note";
+    case vor_change_kind::note_254: return texts::note_written_as_none(place(), change.value);
     case vor_change_kind::volume:
-        if (change.value == vor_no_volume) {
-            return place + ": volume " + value + ", which a VOR song reads as no volume; written as no volume";
-        }
-        return place + ": volume " + value + ", above the " + std::to_string(largest_written_volume) +
-               " a VOR song holds; written as no volume";
-    case vor_change_kind::order_99:
-        return "order entry " + std::to_string(change.index) + " is " + value +
-               ", which a VOR song reads as no entry; written as no entry";
-    case vor_change_kind::names_differ:
-        return instrument_place(change.index) + ": its file name differs from its sample name; the sample name is kept";
+        if (change.value == vor_no_volume) return texts::volume_written_as_none(place(), change.value);
+        return texts::volume_above(place(), change.value, largest_written_volume);
+    case vor_change_kind::order_99: return texts::order_written_as_none(change.index, change.value);
+    case vor_change_kind::names_differ: return texts::sample_name_kept(change.index + 1);
     }
     return {};
 }
@@ -299,7 +282,7 @@ vor_content compose_vor_content(const song& s) {
         if (put_pattern_from_records(c, out, s.packed_pattern(j), j)) continue;
         if (!grid) grid = std::make_unique<cell_grid>();
         if (unpack_pattern(s.packed_pattern(j), *grid) != unpacked_grid_bytes) {
-            c.refuse("pattern " + std::to_string(j) + " does not unpack into 64 rows");
+            c.refuse(diagnostics::way_back::pattern_not_whole(j, grid_rows));
             break;
         }
         put_pattern(c, out, *grid, j);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/diagnostics.hpp"
 #include "base/little_endian.hpp"
 
 namespace vor2vop {
@@ -34,10 +35,8 @@ vor_placement place_vor_samples(const vor_samples& samples, std::size_t samples_
         }
         const std::size_t para = paragraphs_for(at);
         if (para >= vor_paragraph_limit) {
-            p.refusal = "the samples cannot all begin below paragraph " + std::to_string(vor_paragraph_limit) +
-                        " (byte " + std::to_string(byte_of(vor_paragraph_limit)) +
-                        "), as a VOR data paragraph must: sample " + std::to_string(slot + 1) +
-                        " would begin at paragraph " + std::to_string(para);
+            p.refusal = diagnostics::way_back::samples_beyond(vor_paragraph_limit, byte_of(vor_paragraph_limit),
+                                                              slot + 1, para);
             return p;
         }
         p.data_paras[slot] = static_cast<std::uint16_t>(para);
