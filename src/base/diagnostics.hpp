@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -520,5 +521,93 @@ inline std::string sample_name_kept(std::size_t instrument_from_1) {
 }
 
 }  // namespace way_back
+
+// The comparison of two songs: each difference, the source's value first.
+namespace compare {
+
+// What the differences name: the fields of the song, of an order entry, of
+// an instrument and of a cell.
+inline constexpr std::string_view song_name = "song name";
+inline constexpr std::string_view tracker_name = "tracker name";
+inline constexpr std::string_view tempo = "tempo";
+inline constexpr std::string_view order_pattern = "pattern";
+inline constexpr std::string_view type = "type";
+inline constexpr std::string_view file_name = "file name";
+inline constexpr std::string_view data_paragraph = "data paragraph";
+inline constexpr std::string_view length = "length";
+inline constexpr std::string_view loop_start = "loop start";
+inline constexpr std::string_view loop_end = "loop end";
+inline constexpr std::string_view volume = "volume";
+inline constexpr std::string_view disk = "disk";
+inline constexpr std::string_view loop_flags = "loop flags";
+inline constexpr std::string_view speed = "speed";
+inline constexpr std::string_view sample_name = "sample name";
+inline constexpr std::string_view cell_note = "note";
+inline constexpr std::string_view cell_instrument = "instrument";
+inline constexpr std::string_view cell_volume = "volume";
+inline constexpr std::string_view cell_command = "command";
+inline constexpr std::string_view cell_info = "info";
+
+// A field of an owner (an order entry, an instrument), and byte k of a field.
+inline std::string field_of(std::string_view owner, std::string_view field) {
+    return std::string(owner) + " " + std::string(field);
+}
+inline std::string field_byte(std::string_view field, std::size_t k) {
+    return std::string(field) + " byte " + std::to_string(k);
+}
+inline std::string sample_of(std::size_t instrument_from_1) { return "sample of " + instrument(instrument_from_1); }
+
+inline std::string field_differs(std::string_view field, std::size_t source, std::size_t output) {
+    return std::string(field) + ": " + std::to_string(source) + " in the source, " + std::to_string(output) +
+           " in the output";
+}
+// A cell's differing fields, each with the values as shown, after its place.
+struct cell_field {
+    std::string_view field;
+    std::string source, output;
+};
+inline std::string cell_differs(std::string_view place, std::span<const cell_field> fields) {
+    std::string text = std::string(place) + ":";
+    const char* separator = " ";
+    for (const cell_field& f : fields) {
+        text += separator;
+        text += std::string(f.field) + " " + f.source + " in the source, " + f.output + " in the output";
+        separator = "; ";
+    }
+    return text;
+}
+// A pattern or sample that only one of the songs holds.
+inline std::string only_in(std::string_view what, bool in_source) {
+    return std::string(what) + ": in the " + (in_source ? "source" : "output") + " only";
+}
+inline std::string fewer_rows(std::string_view what, bool source_short, std::size_t rows) {
+    return std::string(what) + ": the " + (source_short ? "source" : "output") + " holds fewer than " +
+           std::to_string(rows) + " rows";
+}
+inline std::string packed_differently(std::string_view what, std::size_t source_bytes, std::size_t output_bytes) {
+    return std::string(what) + ": the same cells, packed differently (" + std::to_string(source_bytes) +
+           " bytes in the source, " + std::to_string(output_bytes) + " in the output)";
+}
+inline std::string sample_bytes_differ(std::string_view what, std::size_t first, std::size_t source, std::size_t output,
+                                       std::size_t differing) {
+    return std::string(what) + ": byte " + std::to_string(first) + " is " + std::to_string(source) +
+           " in the source, " + std::to_string(output) + " in the output (" + std::to_string(differing) +
+           (differing == 1 ? " byte differs)" : " bytes differ)");
+}
+
+}  // namespace compare
+
+// The pattern view's words for a pattern it cannot show.
+namespace pattern_view {
+
+inline std::string no_such_pattern(std::size_t j) {
+    return pattern(j) + ": empty block, the song holds no such pattern\n";
+}
+inline std::string ends_early(std::size_t j, std::size_t packed_bytes, std::size_t rows) {
+    return pattern(j) + ": " + std::to_string(packed_bytes) + " bytes packed, which end before its " +
+           std::to_string(rows) + "th row\n";
+}
+
+}  // namespace pattern_view
 
 }  // namespace vor2vop::diagnostics

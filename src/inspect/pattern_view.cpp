@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "base/diagnostics.hpp"
 #include "codec/packed_pattern.hpp"
 #include "inspect/note_name.hpp"
 #include "inspect/text_columns.hpp"
@@ -30,11 +31,10 @@ std::string cell_text(const cell& c) {
 }
 
 std::string pattern_view(const song& s, std::size_t j) {
-    if (!s.pattern_data[j]) return "pattern " + std::to_string(j) + ": empty block, the song holds no such pattern\n";
+    if (!s.pattern_data[j]) return diagnostics::pattern_view::no_such_pattern(j);
     auto grid = std::make_unique<cell_grid>();
     if (unpack_pattern(s.packed_pattern(j), *grid) != unpacked_grid_bytes) {
-        return "pattern " + std::to_string(j) + ": " + std::to_string(s.pattern_size[j]) +
-               " bytes packed, which end before its 64th row\n";
+        return diagnostics::pattern_view::ends_early(j, s.pattern_size[j], grid_rows);
     }
 
     std::array<bool, grid_channels> used{};
