@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "base/diagnostics.hpp"
 #include "inspect/compare_report.hpp"
 #include "inspect/compare_songs.hpp"
 #include "inspect/pattern_view.hpp"
@@ -46,8 +47,7 @@ inspection_result show_patterns(const checked_file& file, std::string_view name,
                                 message_sink& out) {
     const std::size_t count = file.header.pattern_count;
     if (only && *only >= count) {
-        out.complain(name, "there is no pattern " + std::to_string(*only) + "; the file holds patterns 0 to " +
-                               std::to_string(count - 1));
+        out.complain(name, diagnostics::vopdump::no_such_pattern(*only, count));
         return inspection_result::problems;
     }
     std::string text;

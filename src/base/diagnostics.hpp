@@ -151,6 +151,29 @@ inline std::string ignoring_arguments(std::size_t count, std::string_view quoted
            "): one run converts one song";
 }
 inline std::string write_error(std::string_view system_text) { return "write error: " + std::string(system_text); }
+// The subject of a line about the programs' standard output.
+inline constexpr std::string_view standard_output = "standard output";
+// A file the program could not go on with, out of memory.
+inline constexpr std::string_view out_of_memory = "out of memory";
+
+// vopdump's command line and views.
+namespace vopdump {
+
+// --pattern with no number after it (an option rule's missing_value).
+inline constexpr const char* pattern_needs_a_number = "--pattern takes a pattern number 0 to 63";
+inline std::string not_a_pattern_number(std::string_view quoted_value) {
+    return std::string(pattern_needs_a_number) + ", not " + std::string(quoted_value);
+}
+inline std::string cannot_go_together(std::string_view option, std::string_view other) {
+    return std::string(option) + " and " + std::string(other) + " cannot be given together";
+}
+inline constexpr std::string_view compare_takes_two = "--compare takes a VOR file and a VOP file";
+inline constexpr std::string_view no_file_given = "no file given";
+inline std::string no_such_pattern(std::size_t j, std::size_t count) {
+    return "there is no pattern " + std::to_string(j) + "; the file holds patterns 0 to " + std::to_string(count - 1);
+}
+
+}  // namespace vopdump
 
 // The strict check of a VOP file: its findings, each about the byte at the
 // offset it is reported at.

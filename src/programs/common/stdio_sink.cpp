@@ -16,8 +16,10 @@ namespace {
 void write_line(std::FILE* stream, const std::string& line) { std::fwrite(line.data(), 1, line.size(), stream); }
 
 std::string write_error(std::string_view program, int err) {
-    return format_message(
-        program, {message_kind::error, "standard output", {}, diagnostics::write_error(system_error_text(err))});
+    return format_message(program, {message_kind::error,
+                                    std::string(diagnostics::standard_output),
+                                    {},
+                                    diagnostics::write_error(system_error_text(err))});
 }
 
 // Writes all of text to fd, in one write where the system takes it whole;

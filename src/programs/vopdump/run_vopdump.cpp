@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.hpp"
 #include "base/quoted_name.hpp"
 #include "base/system_texts.hpp"
 #include "io/whole_file.hpp"
@@ -47,7 +48,7 @@ constexpr std::size_t read_limit = vop_max_file_bytes + 1;
 enum option_id : int { opt_pattern = 256, opt_patterns, opt_compare, opt_json, opt_version, opt_help = 'h' };
 
 constexpr option_rule options[] = {
-    {"pattern", 0, opt_pattern, "--pattern takes a pattern number 0 to 63"},
+    {"pattern", 0, opt_pattern, diagnostics::vopdump::pattern_needs_a_number},
     {"patterns", 0, opt_patterns, nullptr},
     {"compare", 0, opt_compare, nullptr},
     {"json", 0, opt_json, nullptr},
@@ -141,7 +142,7 @@ exit_status compare(const std::string& source_path, const std::string& output_pa
     return judged(compare_vor_vop(source->bytes(), source_path, output->bytes(), output_path, out), out);
 }
 
-vopdump_end usage_error(message_sink& out, const std::string& what) {
+vopdump_end usage_error(message_sink& out, std::string_view what) {
     if (!what.empty()) out.complain("", what);
     return {exit_status::trouble, true};
 }
@@ -165,7 +166,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
         case opt_pattern: {
             const auto n = pattern_number(given.value);
             if (!n) {
-                return usage_error(out, "--pattern takes a pattern number 0 to 63, not " + quoted_name(given.value));
+                return usage_error(out, diagnostics::vopdump::not_a_pattern_number(quoted_name(given.value)));
             }
             pattern = *n;
             wanted = mode::pattern;
@@ -177,17 +178,16 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
         default: break;
         }
         if (chosen != mode::summary && chosen != wanted) {
-            return usage_error(
-                out, std::string(option_name(chosen)) + " and " + option_name(wanted) + " cannot be given together");
+            return usage_error(out, diagnostics::vopdump::cannot_go_together(option_name(chosen), option_name(wanted)));
         }
         chosen = wanted;
     }
     if (!line.refused.empty()) return usage_error(out, line.refused);
     const std::vector<std::string>& files = line.operands;
     if (chosen == mode::compare) {
-        if (files.size() != 2) return usage_error(out, "--compare takes a VOR file and a VOP file");
+        if (files.size() != 2) return usage_error(out, diagnostics::vopdump::compare_takes_two);
     } else if (files.empty()) {
-        return usage_error(out, "no file given");
+        return usage_error(out, diagnostics::vopdump::no_file_given);
     }
 
     exit_status worst = exit_status::success;
@@ -206,7 +206,7 @@ vopdump_end run_vopdump(std::span<const std::string> args, message_sink& out) {
             case mode::json: status = inspect_json(files[i], report); break;
             }
         } catch (const std::bad_alloc&) {
-            out.complain(files[i], "out of memory");
+            out.complain(files[i], diagnostics::out_of_memory);
         }
         worst = std::max(worst, status);
         // Without standard output there is nothing more to show.
