@@ -580,10 +580,17 @@ async function showEntry(entry, firstScreen) {
   timing.painted = performance.now();
   const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
   const inspection = vop ? showInspection(vop, entry.vop ? entry.outputName : entry.name) : null;
+  // Laid out now, while the main thread waits for the next frame, rather
+  // than in that frame, which then only paints.
+  void document.body.offsetHeight;
   await nextPaint();
   if (turn !== showing) return false;
   timing.done = performance.now();
   firstScreen();
+  // The rest in a task of its own, so that what waits for the first screen
+  // (the state's observers) runs before it is built.
+  await nextTask();
+  if (turn !== showing) return false;
   if (inspection) showInspectionRest(inspection);
   await nextPaint();
   if (turn !== showing) return false;
@@ -654,6 +661,8 @@ $('zip').addEventListener('click', () => {
 // Resolves once what the page has changed has been painted: after the next
 // frame's rendering, not before it.
 const nextPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+// Resolves in a task of its own, once the tasks queued before it have run.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // When the steps of the last batch ended, for the developers' line at the
 // foot of the page.
