@@ -36,16 +36,16 @@ function downloadUrl(bytes) {
   return url;
 }
 
-// Offers bytes for download through link. The copy into a Blob is made
-// when the link is first reached (pointer, focus or click), not while the
-// result is being shown.
-function offer(link, bytes, name) {
+// Offers the bytes that bytesOf() gives for download through link. The copy
+// into a Blob is made when the link is first reached (pointer, focus or
+// click), not while the result is being shown.
+function offer(link, bytesOf, name) {
   link.href = '#';
   link.download = name;
   const ready = () => {
     if (link.dataset.bytes === name) return;
     link.dataset.bytes = name;
-    link.href = downloadUrl(bytes);
+    link.href = downloadUrl(bytesOf());
   };
   link.onpointerenter = ready;
   link.onfocus = ready;
@@ -66,34 +66,32 @@ function uniqueName(name, taken) {
 }
 
 // What the module makes of one file: { name, bytes, kind, conversion, vop,
-// outputName, back, vor, vorName, outcome }. kind is the library's: 'vor',
-// 'vop' or 'unknown'. A song or an unknown file is given to vor2vop
-// (conversion, and the VOP file as vop and outputName); a VOP file to
-// vop2vor (back, and the VOR song as vor and vorName).
+// outputName, back, vor, vorName, outputBytes, outcome }. kind is the
+// library's: 'vor', 'vop' or 'unknown'. A song or an unknown file is given
+// to vor2vop (conversion, and the VOP file as vop and outputName); a VOP
+// file to vop2vor (back, and the VOR song as vor and vorName). outputName or
+// vorName is set when the program wrote its file, outputBytes being its
+// length; its bytes stay in the module until takeOutputs() copies them into
+// vop or vor.
 function processFile(name, bytes, taken) {
   const result = converter.take(bytes, name);
   const entry = {
     name, bytes, kind: result.kind, conversion: null, vop: null, outputName: null,
     back: null, vor: null, vorName: null, patternBytes: result.patternBytes,
+    outputBytes: result.outputBytes, kept: result.converted ? result.kept : null,
   };
   if (entry.kind !== 'vop') {
     entry.conversion = result;
-    if (result.converted) {
-      entry.vop = result.vop;
-      entry.outputName = uniqueName(result.outputName, taken);
-    }
+    if (result.converted) entry.outputName = uniqueName(result.outputName, taken);
   } else {
     entry.back = result;
-    if (result.converted) {
-      entry.vor = result.vor;
-      entry.vorName = uniqueName(result.outputName, taken);
-    }
+    if (result.converted) entry.vorName = uniqueName(result.outputName, taken);
   }
   const warnings = (entry.conversion ?? entry.back).messages.filter((m) => m.kind === 'warning').length;
   const warned = warnings ? `, ${plural(warnings, 'warning')}` : '';
-  if (entry.vop) {
+  if (entry.outputName) {
     entry.outcome = `converted into ${entry.outputName}${warned}`;
-  } else if (entry.vor) {
+  } else if (entry.vorName) {
     entry.outcome = `a VOP file, turned back into ${entry.vorName}${warned}`;
   } else if (entry.kind === 'vop') {
     entry.outcome = 'a VOP file that vop2vor refuses, inspected';
@@ -103,6 +101,22 @@ function processFile(name, bytes, taken) {
     entry.outcome = 'neither a VOR song nor a VOP file';
   }
   return entry;
+}
+
+// Copies the files the programs wrote for the batch's entries out of the
+// module, once, and lets the module forget them. The verdict is shown
+// before: it needs only their names and lengths.
+function takeOutputs() {
+  let copied = false;
+  for (const entry of entries) {
+    if (entry.kept === null) continue;
+    const bytes = converter.output(entry.kept);
+    if (entry.outputName) entry.vop = bytes;
+    else entry.vor = bytes;
+    entry.kept = null;
+    copied = true;
+  }
+  if (copied) converter.forget();
 }
 
 // ---- The result: verdict and download first, then the warnings. ----
@@ -165,20 +179,22 @@ function showResult(entry) {
   if (entries.length > 1) verdict.removeAttribute('elementtiming');
   else verdict.setAttribute('elementtiming', 'verdict');
   verdict.className = 'verdict';
-  if (entry.vop) {
+  const vopOf = () => (takeOutputs(), entry.vop);
+  const vorOf = () => (takeOutputs(), entry.vor);
+  if (entry.outputName) {
     verdict.textContent = `Converted into ${entry.outputName}${withWarnings}.`;
     verdict.classList.add('good');
     const link = $('download');
     delete link.dataset.bytes;
-    offer(link, entry.vop, entry.outputName);
+    offer(link, vopOf, entry.outputName);
     link.textContent = `Download ${entry.outputName}`;
-  } else if (entry.vor) {
+  } else if (entry.vorName) {
     verdict.textContent = `A VOP file, turned back into the VOR song ${entry.vorName}${withWarnings}; ` +
       'it is inspected below.';
     verdict.classList.add('good');
     const link = $('download-vor');
     delete link.dataset.bytes;
-    offer(link, entry.vor, entry.vorName);
+    offer(link, vorOf, entry.vorName);
     link.textContent = `Download ${entry.vorName}`;
   } else if (entry.kind === 'vop') {
     verdict.textContent = 'A VOP file that vop2vor refuses to turn back into a VOR song; it is inspected below.';
@@ -189,12 +205,12 @@ function showResult(entry) {
       : 'Neither a VOR song nor a VOP file. What vor2vop says of it:';
     verdict.classList.add('bad');
   }
-  show('download', entry.vop !== null);
-  show('download-vor', entry.vor !== null);
-  show('download-part', entry.vop !== null || entry.vor !== null);
+  show('download', entry.outputName !== null);
+  show('download-vor', entry.vorName !== null);
+  show('download-part', entry.outputName !== null || entry.vorName !== null);
   showWarnings(warnings);
   // A refusal is the result itself: shown open.
-  $('printed').open = !entry.vop && !entry.vor && errors !== '';
+  $('printed').open = !entry.outputName && !entry.vorName && errors !== '';
   show('result', true);
 }
 
@@ -205,8 +221,8 @@ function showResult(entry) {
 function showSizes(entry) {
   const parts = [];
   if (entry.kind !== 'vop') parts.push(`${entry.name}: ${bytesText(entry.bytes.length)}`);
-  const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
-  if (vop) parts.push(`${entry.outputName ?? entry.name}: ${bytesText(vop.length)}`);
+  const vopLength = entry.outputName ? entry.outputBytes : entry.kind === 'vop' ? entry.bytes.length : null;
+  if (vopLength !== null) parts.push(`${entry.outputName ?? entry.name}: ${bytesText(vopLength)}`);
   let text = parts.join(' → ');
   const packed = entry.patternBytes.reduce((sum, n) => sum + n, 0);
   const unpacked = entry.patternBytes.filter((n) => n > 0).length * converter.vorPatternBytes;
@@ -215,10 +231,10 @@ function showSizes(entry) {
     text += `. Patterns: ${bytesText(packed)} packed against ${bytesText(unpacked)} in a VOR song: ` +
       `packing saved ${bytesText(saved)} (${Math.round((100 * saved) / unpacked)}%).`;
   }
-  if (entry.vor) text += `${text.endsWith('.') ? '' : '.'} Turned back: ${entry.vorName}: ${bytesText(entry.vor.length)}.`;
-  const song = entry.kind === 'vop' ? entry.vor : entry.bytes;
-  if (vop && song && vop.length > song.length) {
-    text += `${text.endsWith('.') ? '' : '.'} The VOP file is ${bytesText(vop.length - song.length)} larger than ` +
+  if (entry.vorName) text += `${text.endsWith('.') ? '' : '.'} Turned back: ${entry.vorName}: ${bytesText(entry.outputBytes)}.`;
+  const songLength = entry.kind !== 'vop' ? entry.bytes.length : entry.vorName ? entry.outputBytes : null;
+  if (vopLength !== null && songLength !== null && vopLength > songLength) {
+    text += `${text.endsWith('.') ? '' : '.'} The VOP file is ${bytesText(vopLength - songLength)} larger than ` +
       'the song, as expected ' + (unpacked > 0 && saved < 0
       ? `of patterns this full: packed, they take ${bytesText(packed)} against ${bytesText(unpacked)} in a VOR ` +
         'song, since packing leaves out the empty cells but gives every other cell its channel and what it ' +
@@ -578,6 +594,7 @@ async function showEntry(entry, firstScreen) {
   await nextPaint();
   if (turn !== showing) return false;
   timing.painted = performance.now();
+  takeOutputs();
   const vop = entry.vop ?? (entry.kind === 'vop' ? entry.bytes : null);
   const inspection = vop ? showInspection(vop, entry.vop ? entry.outputName : entry.name) : null;
   // Laid out now, while the main thread waits for the next frame, rather
@@ -611,7 +628,7 @@ function showList() {
     return;
   }
   const items = entries.map((entry) => {
-    const item = element('li', entry.vop || entry.vor ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
+    const item = element('li', entry.outputName || entry.vorName ? 'file good' : entry.kind === 'vop' ? 'file' : 'file bad');
     item.entry = entry;
     item.append(element('span', 'file-name', entry.name), element('span', 'outcome', entry.outcome));
     const actions = element('span', 'actions');
@@ -620,18 +637,18 @@ function showList() {
     open.setAttribute('aria-label', `Show ${entry.name}`);
     open.addEventListener('click', () => showChosen(entry));
     actions.append(open);
-    for (const [bytes, name] of [[entry.vop, entry.outputName], [entry.vor, entry.vorName]]) {
-      if (!bytes) continue;
+    for (const [key, name] of [['vop', entry.outputName], ['vor', entry.vorName]]) {
+      if (!name) continue;
       const link = element('a', 'download', `Download ${name}`);
-      offer(link, bytes, name);
+      offer(link, () => (takeOutputs(), entry[key]), name);
       actions.append(link);
     }
     item.append(actions);
     return item;
   });
   list.replaceChildren(...items);
-  const converted = entries.filter((e) => e.vop).length;
-  const back = entries.filter((e) => e.vor).length;
+  const converted = entries.filter((e) => e.outputName).length;
+  const back = entries.filter((e) => e.vorName).length;
   // The list's summary is the verdict of several files; a new element each
   // time, as for one file's verdict.
   const summary = $('files-summary').cloneNode(false);
@@ -645,6 +662,7 @@ function showList() {
 
 $('zip').addEventListener('click', () => {
   const files = {};
+  takeOutputs();
   for (const entry of entries) {
     if (entry.vop) files[entry.outputName] = entry.vop;
     if (entry.vor) files[entry.vorName] = entry.vor;
@@ -690,6 +708,7 @@ async function handle(files) {
     timing.read = performance.now();
     for (const url of urls.splice(0)) URL.revokeObjectURL(url);
     const taken = new Set();
+    converter.forget();
     entries = files.map((f, k) => processFile(f.name, new Uint8Array(contents[k]), taken));
     showList();
     // The state says "done" once the first screen has been painted; the
@@ -750,9 +769,13 @@ function warmUp() {
   const song = exampleBytes();
   for (let round = 0; round < 4; ++round) {
     const result = converter.take(song, exampleSong.name);
+    const vop = converter.output(result.kept);
+    converter.forget();
     if (!result.converted) return;
-    converter.inspect(result.vop, result.outputName);
-    converter.take(result.vop, result.outputName);
+    converter.inspect(vop, result.outputName);
+    converter.take(vop, result.outputName);
+    converter.output(0);
+    converter.forget();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vor2vop/vor2vop.hpp>
@@ -86,14 +87,28 @@ val message_list(const std::vector<vor2vop::message>& messages, const char* prog
     return list;
 }
 
-// One program's result: { converted, [output]: its file's bytes, outputName,
-// messages: [{ kind, line }] }, the lines as program prints them.
+// The files the page's takes wrote, kept here until the page copies them out
+// (output) and lets them go (forget): a copy out of the module costs almost
+// a millisecond for a file of a megabyte, which the page pays after showing
+// its verdict rather than before.
+std::vector<std::vector<std::uint8_t>> kept_files;
+
+// The bytes of the file kept as number index, as a Uint8Array of their own.
+val output(std::size_t index) { return index < kept_files.size() ? bytes_to(kept_files[index]) : val::null(); }
+
+void forget() { kept_files.clear(); }
+
+// One program's result: { converted, kept: the number under which output
+// gives its file's bytes, outputBytes: their length, outputName, messages:
+// [{ kind, line }] }, the lines as program prints them.
 template <typename conversion>
-val program_result(const conversion& c, const char* output, std::span<const std::uint8_t> bytes,
-                   const vor2vop::message_log& log, const char* program) {
+val program_result(const conversion& c, std::vector<std::uint8_t> bytes, const vor2vop::message_log& log,
+                   const char* program) {
     val result = val::object();
     result.set("converted", c.result.converted());
-    result.set(output, bytes_to(bytes));
+    result.set("kept", kept_files.size());
+    result.set("outputBytes", bytes.size());
+    kept_files.push_back(std::move(bytes));
     result.set("outputName", c.output_name);
     result.set("messages", message_list(log.messages, program));
     return result;
@@ -102,8 +117,8 @@ val program_result(const conversion& c, const char* output, std::span<const std:
 // vop2vor over the bytes of a VOP file, its VOR song as vor.
 val to_vor(std::span<const std::uint8_t> vop, const std::string& name) {
     vor2vop::message_log log;
-    const vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(vop, name, log);
-    return program_result(conversion, "vor", conversion.vor, log, "vop2vor");
+    vor2vop::vor_bytes_conversion conversion = vor2vop::vop_to_vor_bytes(vop, name, log);
+    return program_result(conversion, std::move(conversion.vor), log, "vop2vor");
 }
 
 // The bytes of each pattern block of a well-formed VOP file, in file order
@@ -134,9 +149,10 @@ val take(const val& file, const std::string& name) {
         result.set("patternBytes", pattern_bytes(bytes.view()));
     } else {
         vor2vop::message_log log;
-        const vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes.view(), name, log);
-        result = program_result(conversion, "vop", conversion.vop, log, "vor2vop");
-        result.set("patternBytes", pattern_bytes(conversion.vop));
+        vor2vop::bytes_conversion conversion = vor2vop::convert_bytes(bytes.view(), name, log);
+        const val sizes = pattern_bytes(conversion.vop);
+        result = program_result(conversion, std::move(conversion.vop), log, "vor2vop");
+        result.set("patternBytes", sizes);
     }
     result.set("kind", std::string(file_kind_name(kind)));
     return result;
@@ -399,6 +415,8 @@ EMSCRIPTEN_BINDINGS(vor2vop_web) {
     emscripten::constant("waveformHeight", waveform_height);
     emscripten::function("prepare", &prepare);
     emscripten::function("take", &take);
+    emscripten::function("output", &output);
+    emscripten::function("forget", &forget);
     emscripten::function("inspect", &inspect);
     emscripten::function("inspectSummary", &inspect_summary);
     emscripten::function("inspectPattern", &inspect_pattern);
