@@ -779,11 +779,32 @@ function warmUp() {
   }
 }
 
+// Shows the example song's result and inspection once while the page
+// starts, laid out in the same task and hidden again before any frame can
+// paint them: the browser's first layout of each kind of text and picture
+// (and the first run of the code that builds them) costs several times
+// what later ones do, and would otherwise fall on the first file.
+function warmUpViews() {
+  const song = exampleBytes();
+  entries = [processFile(exampleSong.name, song, new Set())];
+  const [entry] = entries;
+  showResult(entry);
+  showSizes(entry);
+  takeOutputs();
+  if (entry.vop) showInspectionRest(showInspection(entry.vop, entry.outputName));
+  void document.body.offsetHeight;
+  show('result', false);
+  show('inspect', false);
+  entries = [];
+  inspected = null;
+}
+
 // A module that fails while it warms up fails like one that does not load.
 createVor2vop().then((module) => {
   converter = module;
   converter.prepare();
   warmUp();
+  warmUpViews();
   $('file').disabled = false;
   $('example').disabled = false;
   setState('ready', 'Ready: choose files, or drop them on the page.');
