@@ -1,8 +1,6 @@
 #include "io/bytes_output.hpp"
 
-#include <cerrno>
-
-#include "io/positional_source.hpp"
+#include "io/source_file.hpp"
 
 namespace vor2vop {
 
@@ -23,10 +21,9 @@ bool bytes_output::append(std::span<const byte_range> ranges) {
 copy_outcome bytes_output::copy(const source_file& source, const copied_stretch& stretch, int& source_error) {
     const auto at = static_cast<std::size_t>(stretch.to);
     if (bytes_.size() < at + stretch.length) bytes_.resize(at + stretch.length);
-    errno = 0;
-    const std::int64_t got = read_file_at(source, stretch.from, std::span(bytes_).subspan(at, stretch.length));
+    const std::int64_t got = source.read_at(stretch.from, std::span(bytes_).subspan(at, stretch.length));
     if (got < 0) {
-        source_error = errno != 0 ? errno : EIO;
+        source_error = source.read_error();
         return copy_outcome::source_failed;
     }
     if (static_cast<std::size_t>(got) < stretch.length) return copy_outcome::source_ended;

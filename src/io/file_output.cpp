@@ -1,9 +1,7 @@
 #include "io/file_output.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "base/diagnostics.hpp"
+#include "io/path_queries.hpp"
 #include "io/system_error_text.hpp"
 
 namespace vor2vop {
@@ -11,13 +9,11 @@ namespace vor2vop {
 bool file_output::admits(const input& source) {
     // Both names existing and naming one file, also through links. (Where
     // either is missing the call reports an error and the answer is no.)
-    std::error_code unknown;
-    if (source.is_file() && std::filesystem::equivalent(source.name(), name(), unknown)) {
+    if (source.is_file() && names_same_file(source.name(), name())) {
         out_.complain(name(), diagnostics::refusing_to_overwrite_source);
         return false;
     }
-    if (existing_ == existing_output::refuse &&
-        std::filesystem::exists(std::filesystem::symlink_status(name(), unknown))) {
+    if (existing_ == existing_output::refuse && name_taken(name())) {
         out_.complain(name(), diagnostics::output_exists);
         return false;
     }
@@ -37,7 +33,7 @@ bool file_output::append(std::span<const byte_range> ranges) {
 }
 
 copy_outcome file_output::copy(const source_file& source, const copied_stretch& stretch, int& source_error) {
-    switch (file_.copy(source.fd(), stretch.from, stretch.to, stretch.length, source_error)) {
+    switch (file_.copy(source, stretch.from, stretch.to, stretch.length, source_error)) {
     case output_file::copy_outcome::copied: written_ = stretch.to + stretch.length; return copy_outcome::copied;
     case output_file::copy_outcome::source_ended: return copy_outcome::source_ended;
     case output_file::copy_outcome::source_failed: return copy_outcome::source_failed;

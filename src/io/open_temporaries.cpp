@@ -7,8 +7,6 @@
 #include <atomic>
 #include <new>
 
-#include <pthread.h>
-
 #include "vor2vop/convert.hpp"
 
 namespace vor2vop {
@@ -107,13 +105,5 @@ void remove_open_temporaries() noexcept {
         }
     }
 }
-
-signal_hold::signal_hold() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &saved_);
-}
-
-signal_hold::~signal_hold() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 }  // namespace vor2vop

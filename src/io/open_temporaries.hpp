@@ -3,7 +3,7 @@
 // several threads at once.
 #pragma once
 
-#include <signal.h>
+#include "io/signal_hold.hpp"
 
 namespace vor2vop {
 
@@ -36,18 +36,5 @@ bool disarm(slot& s);
 void release(slot& s);
 
 }  // namespace open_temporaries
-
-// While alive, every signal that can be blocked is held off in this thread;
-// the thread's previous mask comes back afterwards.
-class signal_hold {
-public:
-    signal_hold();
-    ~signal_hold();
-    signal_hold(const signal_hold&) = delete;
-    signal_hold& operator=(const signal_hold&) = delete;
-
-private:
-    sigset_t saved_;
-};
 
 }  // namespace vor2vop

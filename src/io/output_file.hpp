@@ -11,6 +11,11 @@
 // the object goes. While a temporary name exists, it is known to
 // remove_open_temporaries (open_temporaries.hpp), so that a program's signal
 // handler can remove it too.
+//
+// On Windows (output_file_windows.cpp) the temporary is always named, in the
+// output's folder, and marked for deletion while it is written, so that the
+// system removes it whatever ends the run; it is flushed, unmarked and
+// renamed over the output by its handle at the end. Paths are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +24,7 @@
 #include <string>
 
 #include "io/open_temporaries.hpp"
+#include "io/source_file.hpp"
 
 namespace vor2vop {
 
@@ -48,7 +54,7 @@ public:
     // a failure has happened.
     bool write(std::span<const std::span<const std::uint8_t>> ranges);
 
-    // Copies length bytes of the file open as source_fd, from byte from on,
+    // Copies length bytes of the open source, from byte from on,
     // to byte to of this file: in the kernel where the two file systems let
     // it, else (and after any refusal or failure there) through a buffer, so
     // that a failed read is told from a failed write. Bytes between the
@@ -56,10 +62,11 @@ public:
     enum class copy_outcome {
         copied,
         source_ended,   // the source ends before the stretch does
-        source_failed,  // a read failed: errno in source_error
+        source_failed,  // a read failed: its error number in source_error
         output_failed,  // see failed(); also when a failure happened before
     };
-    copy_outcome copy(int source_fd, std::uint64_t from, std::uint64_t to, std::size_t length, int& source_error);
+    copy_outcome copy(const source_file& source, std::uint64_t from, std::uint64_t to, std::size_t length,
+                      int& source_error);
 
     // Checks the close and gives the file its final name. False, with the
     // file gone (see leftover()), when anything failed on the way.
@@ -71,7 +78,7 @@ public:
     bool failed() const { return error_ != 0; }
     // The run failed only because the final name exists and was not to be replaced.
     bool refused_existing() const { return refused_existing_; }
-    // errno of the first failure, and what was being done.
+    // The system's error number of the first failure, and what was being done.
     int error() const { return error_; }
     const char* failed_action() const { return failed_action_; }
 
@@ -82,6 +89,22 @@ public:
 
 private:
     void fail(const char* action, int err);
+#if defined(_WIN32)
+    bool create_temporary(const std::string& final_path);
+    bool refuse_existing();
+    bool mark_for_deletion(bool marked);
+    bool put_in_place();
+    void close_handle();
+
+    void* handle_ = nullptr;      // the temporary, open; null when there is none
+    std::uint64_t position_ = 0;  // where write() goes on
+    std::wstring final_;          // the output's path as the system takes it
+    std::wstring temp_;           // the temporary's
+    std::string temp_name_;       // the temporary's path as given, for a message
+    int table_entry_ = -1;        // where remove_open_temporaries finds temp_
+    bool marked_ = false;         // the system removes the temporary when it is closed
+    bool replacing_ = false;
+#else
     bool open_folder(const std::string& final_path);
     bool create_unnamed();
     bool create_temporary();
@@ -105,6 +128,7 @@ private:
     bool unnamed_ = false;    // the file is open without a name
     bool named_ = false;      // temp_name_ names the file in the folder
     bool replacing_ = false;  // an output existed when the file was created
+#endif
     existing_output existing_ = existing_output::replace;
     bool refused_existing_ = false;
     int error_ = 0;

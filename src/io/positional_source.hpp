@@ -9,11 +9,6 @@
 
 namespace vor2vop {
 
-// Reads into all of `into` from byte offset `at` of the open file, stopping
-// early only at its end. Returns the bytes read, or -1 with errno set when a
-// read fails.
-std::int64_t read_file_at(const source_file& file, std::uint64_t at, std::span<std::uint8_t> into);
-
 class positional_source {
 public:
     // Opens path; false when it can't be opened or is not a regular file
@@ -30,9 +25,10 @@ public:
     std::uint64_t size() const { return from_memory_ ? bytes_.size() : file_.size(); }
 
     // Reads into all of `into` from byte offset `at`, stopping early only at
-    // the end of the file. Returns the bytes read, or -1 with errno set when
-    // a read fails.
+    // the end of the file. Returns the bytes read, or -1 when a read fails
+    // (read_error() says why).
     std::int64_t read_at(std::uint64_t at, std::span<std::uint8_t> into);
+    int read_error() const { return file_.read_error(); }
 
 private:
     source_file file_;

@@ -1,9 +1,5 @@
 #include "io/source_stream.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace vor2vop {
 
 int source_stream::refill_and_get() {
@@ -11,16 +7,13 @@ int source_stream::refill_and_get() {
     consumed_ += static_cast<std::uint32_t>(filled_);
     at_ = 0;
     filled_ = 0;
-    if (from_memory_ || file_.fd() < 0) {
+    if (from_memory_ || !file_.is_open()) {
         reached_end_ = true;
         return end_of_file;
     }
-    ssize_t got = 0;
-    do {
-        got = ::read(file_.fd(), buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
+    const std::int64_t got = file_.read(buffer_);
     if (got < 0) {
-        read_errno_ = errno != 0 ? errno : EIO;
+        read_errno_ = file_.read_error();
         return end_of_file;
     }
     if (got == 0) {

@@ -1,11 +1,6 @@
 #include "io/whole_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 
 #include "base/diagnostics.hpp"
@@ -19,21 +14,6 @@ namespace {
 // What a pipe's bytes are first given room for, and grown by at least.
 constexpr std::size_t pipe_room = 64 * 1024;
 
-// A descriptor opened here, closed when it goes.
-class open_descriptor {
-public:
-    explicit open_descriptor(int fd) : fd_(fd) {}
-    open_descriptor(const open_descriptor&) = delete;
-    open_descriptor& operator=(const open_descriptor&) = delete;
-    ~open_descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Room for `room` bytes in all, the bytes read so far kept; false when the
 // memory can't be had. A room about to be filled whole has its pages brought
 // in at once.
@@ -45,10 +25,10 @@ bool make_room(file_in_memory& file, std::size_t room, bool filled_whole) {
     return true;
 }
 
-// Reads from fd to its end or to limit: first into room for `expected`
+// Reads from the open file to its end or to limit: first into room for `expected`
 // bytes and one more, so that the end of a file of that size is seen without
 // growing; beyond that the room doubles.
-std::unique_ptr<file_in_memory> read_to_end(int fd, std::optional<std::uint64_t> expected, std::size_t limit,
+std::unique_ptr<file_in_memory> read_to_end(source_file& in, std::optional<std::uint64_t> expected, std::size_t limit,
                                             const std::string& path, message_sink& out) {
     auto file = std::make_unique<file_in_memory>();
     const std::uint64_t first = expected ? *expected + 1 : pipe_room;
@@ -64,10 +44,9 @@ std::unique_ptr<file_in_memory> read_to_end(int fd, std::optional<std::uint64_t>
             room = room > limit / 2 ? limit : std::max(room * 2, pipe_room);
         }
         const std::span<std::uint8_t> free = file->buffer.span().subspan(file->size);
-        const ssize_t got = ::read(fd, free.data(), free.size());
-        if (got < 0 && errno == EINTR) continue;
+        const std::int64_t got = in.read(free);
         if (got < 0) {
-            out.complain(path, diagnostics::read_error(system_error_text(errno)));
+            out.complain(path, diagnostics::read_error(system_error_text(in.read_error())));
             return nullptr;
         }
         if (got == 0) break;
@@ -94,25 +73,22 @@ std::string no_memory_for(std::uint64_t size) { return diagnostics::no_memory_fo
 
 std::unique_ptr<file_in_memory> read_whole_file(const std::string& path, std::size_t limit, message_sink& out,
                                                 readable_files which) {
+    source_file file;
     if (which == readable_files::regular) {
-        source_file file;
         if (!file.open(path)) {
             out.complain(path, file.not_regular() ? std::string(diagnostics::not_a_regular_file)
                                                   : diagnostics::cannot_open(system_error_text(file.error())));
             return nullptr;
         }
-        return read_to_end(file.fd(), file.size(), limit, path, out);
+        return read_to_end(file, file.size(), limit, path, out);
     }
     // Opened as cat opens it: a FIFO waits here for its writer.
-    const open_descriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    if (file.fd() < 0) {
-        out.complain(path, diagnostics::cannot_open(system_error_text(errno)));
+    if (!file.open_any(path)) {
+        out.complain(path, diagnostics::cannot_open(system_error_text(file.error())));
         return nullptr;
     }
-    struct stat opened {};
-    std::optional<std::uint64_t> size;
-    if (::fstat(file.fd(), &opened) == 0 && S_ISREG(opened.st_mode)) size = static_cast<std::uint64_t>(opened.st_size);
-    return read_to_end(file.fd(), size, limit, path, out);
+    return read_to_end(file, file.regular() ? std::optional<std::uint64_t>(file.size()) : std::nullopt, limit, path,
+                       out);
 }
 
 }  // namespace vor2vop

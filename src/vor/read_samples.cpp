@@ -1,7 +1,5 @@
 #include "vor/read_samples.hpp"
 
-#include <cerrno>
-
 #include "base/diagnostics.hpp"
 #include "base/system_texts.hpp"
 #include "io/positional_source.hpp"
@@ -32,7 +30,7 @@ load_outcome read_samples_from(song& s, positional_source& file, const std::stri
         // Each sample is one read straight into its buffer.
         const std::int64_t read = file.read_at(static_cast<std::uint64_t>(offset), buffer.span().first(record.length));
         if (read < 0) {
-            out.complain(path, diagnostics::read_error_in_sample(i + 1, system_error_text(errno != 0 ? errno : EIO)));
+            out.complain(path, diagnostics::read_error_in_sample(i + 1, system_error_text(file.read_error())));
             return load_outcome::failed;
         }
         const std::size_t got = static_cast<std::size_t>(read);

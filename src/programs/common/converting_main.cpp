@@ -1,10 +1,10 @@
 #include "programs/common/converting_main.hpp"
 
-#include <unistd.h>
-
 #include <new>
 #include <vector>
 
+#include "programs/common/arguments.hpp"
+#include "programs/common/console.hpp"
 #include "programs/common/out_of_memory.hpp"
 #include "programs/common/signals.hpp"
 #include "programs/common/stdio_sink.hpp"
@@ -15,9 +15,10 @@ int run_converting_program(const char* program, int argc, char** argv, command_l
     return run_reporting_out_of_memory(
         program, exit_status::failure,
         [&] {
+            prepare_standard_streams();
             install_signal_handling();
-            const std::vector<std::string> args(argv, argv + argc);
-            conversion_sink sink(program, ::isatty(STDOUT_FILENO) == 1);
+            const std::vector<std::string> args = program_arguments(argc, argv);
+            conversion_sink sink(program, standard_output_is_terminal());
             exit_status ended = exit_status::failure;
             try {
                 ended = run(args, sink);

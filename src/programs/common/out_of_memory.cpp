@@ -1,7 +1,5 @@
 #include "programs/common/out_of_memory.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -10,6 +8,8 @@
 
 #include <cxxabi.h>
 
+#include "programs/common/console.hpp"
+
 namespace vor2vop {
 
 namespace {
@@ -17,15 +17,6 @@ namespace {
 const char* program_name = "";
 exit_status out_of_memory_status = exit_status::failure;
 void (*clean_up_before_exit)() noexcept = nullptr;
-
-void write_all(const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(STDERR_FILENO, text, length);
-        if (wrote <= 0) return;
-        text += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-}
 
 // Without an active exception, std::terminate comes from the runtime failing
 // to allocate the exception being thrown; otherwise the exception says.
@@ -38,7 +29,7 @@ bool terminating_for_memory() {
     if (!terminating_for_memory()) std::abort();
     if (clean_up_before_exit != nullptr) clean_up_before_exit();
     report_out_of_memory();
-    ::_exit(exit_code(out_of_memory_status));
+    std::_Exit(exit_code(out_of_memory_status));
 }
 
 }  // namespace
@@ -52,8 +43,8 @@ void end_on_out_of_memory(const char* program, exit_status status, void (*clean_
 
 void report_out_of_memory() noexcept {
     constexpr const char tail[] = ": out of memory\n";
-    write_all(program_name, std::strlen(program_name));
-    write_all(tail, sizeof tail - 1);
+    write_standard_error(program_name, std::strlen(program_name));
+    write_standard_error(tail, sizeof tail - 1);
 }
 
 }  // namespace vor2vop

@@ -1,13 +1,13 @@
 #include "programs/common/stdio_sink.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
 
 #include "base/diagnostics.hpp"
 #include "io/system_error_text.hpp"
+#include "programs/common/console.hpp"
+#include "programs/common/signals.hpp"
 
 namespace vor2vop {
 
@@ -20,18 +20,6 @@ std::string write_error(std::string_view program, int err) {
                                     std::string(diagnostics::standard_output),
                                     {},
                                     diagnostics::write_error(system_error_text(err))});
-}
-
-// Writes all of text to fd, in one write where the system takes it whole;
-// 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 }  // namespace
@@ -49,7 +37,9 @@ bool stdio_sink::deliver(const message& m) {
     const bool queued = std::fwrite(m.text.data(), 1, m.text.size(), stdout) == m.text.size();
     if (std::fflush(stdout) == 0 && queued) return true;
     output_failed_ = true;
-    write_line(stderr, write_error(program_, errno != 0 ? errno : EIO));
+    const int err = standard_stream_error();
+    end_quietly_if_output_closed(err);
+    write_line(stderr, write_error(program_, err));
     return false;
 }
 
@@ -65,7 +55,7 @@ bool conversion_sink::deliver(const message& m) {
 }
 
 void conversion_sink::write_out(const std::string& text) {
-    if (output_error_ == 0) output_error_ = write_all(STDOUT_FILENO, text);
+    if (output_error_ == 0) output_error_ = write_standard_output(text);
 }
 
 bool conversion_sink::finish() {

@@ -1,5 +1,3 @@
-#include "io/output_file.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -19,22 +17,22 @@
 #include <time.h>
 
 #include "base/fault_seams.hpp"
+#include "io/output_file.hpp"
+#include "io/temporary_name.hpp"
+
+// Unnamed temporaries (O_TMPFILE, linkat by descriptor) and copies in the
+// kernel (copy_file_range), which Linux has. A build with
+// VOR2VOP_LINUX_EXTRAS=0 leaves them out and takes the path any POSIX
+// system takes: a named temporary, copies through a buffer.
+#if !defined(VOR2VOP_LINUX_EXTRAS)
+#define VOR2VOP_LINUX_EXTRAS 1
+#endif
 
 namespace vor2vop {
 
 namespace {
 
-constexpr const char* temporary_prefix = ".vor2vop-";
-constexpr std::size_t temporary_suffix_length = 6;
-constexpr int creation_attempts = 100;
-
-// The temporary's name, its last characters to be filled in.
-std::string temporary_pattern() {
-    std::string name = temporary_prefix;
-    name.append(temporary_suffix_length, 'X');
-    return name;
-}
-
+#if VOR2VOP_LINUX_EXTRAS
 // Errors of an O_TMPFILE open that say the folder's file system or kernel
 // has no unnamed files, rather than that the folder may not be written.
 bool unnamed_files_unsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == ENOENT || err == EINVAL; }
@@ -53,6 +51,8 @@ int link_unnamed(int fd, int folder_fd, const char* name) {
     return ::linkat(AT_FDCWD, proc_path, folder_fd, name, AT_SYMLINK_FOLLOW);
 }
 
+#endif
+
 // Letters and digits at the end of name, different on every call in this
 // process and unlikely to repeat another process's.
 void fill_random_suffix(std::string& name) {
@@ -61,16 +61,7 @@ void fill_random_suffix(std::string& name) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
                       (static_cast<std::uint64_t>(::getpid()) << 40) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15u);
-    // splitmix64, so that neighbouring inputs give unrelated names
-    x += 0x9E3779B97F4A7C15u;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-    x ^= x >> 31;
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (std::size_t i = name.size() - temporary_suffix_length; i < name.size(); ++i) {
-        name[i] = letters[x % (sizeof letters - 1)];
-        x /= sizeof letters - 1;
-    }
+    fill_temporary_suffix(name, x);
 }
 
 }  // namespace
@@ -164,6 +155,9 @@ bool output_file::create(const std::string& final_path, existing_output existing
 }
 
 bool output_file::create_unnamed() {
+#if !VOR2VOP_LINUX_EXTRAS
+    return false;
+#else
     if (seams::unnamed_files_refused()) return false;
     // Its slot now, so that naming the file at the end needs no memory.
     slot_ = open_temporaries::reserve();
@@ -189,6 +183,7 @@ bool output_file::create_unnamed() {
     }
     unnamed_ = true;
     return true;
+#endif
 }
 
 bool output_file::create_temporary() {
@@ -265,17 +260,18 @@ bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
     return true;
 }
 
-output_file::copy_outcome output_file::copy(int source_fd, std::uint64_t from, std::uint64_t to, std::size_t length,
-                                            int& source_error) {
+output_file::copy_outcome output_file::copy(const source_file& source, std::uint64_t from, std::uint64_t to,
+                                            std::size_t length, int& source_error) {
     if (failed()) return copy_outcome::output_failed;
     if (fd_ < 0) {
         fail("write error", EBADF);
         return copy_outcome::output_failed;
     }
+    const int source_fd = static_cast<int>(source.native_handle());
     auto in = static_cast<off_t>(from);
     auto out = static_cast<off_t>(to);
     std::size_t left = length;
-#if !defined(__EMSCRIPTEN__)
+#if VOR2VOP_LINUX_EXTRAS && !defined(__EMSCRIPTEN__)
     // Between two file systems, or where either has no such copy, the
     // kernel refuses it (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP); it stops short
     // at the end of the source and at a limit of the file's size.
@@ -393,6 +389,9 @@ bool output_file::put_in_place() {
 }
 
 bool output_file::name_unnamed() {
+#if !VOR2VOP_LINUX_EXTRAS
+    return false;  // never unnamed
+#else
     // The finished file gets its names with signals held off, so a handler
     // never finds a name to remove; one in another thread waits meanwhile.
     const signal_hold held;
@@ -437,6 +436,7 @@ bool output_file::name_unnamed() {
     }
     release_slot();
     return true;
+#endif
 }
 
 void output_file::discard() {

@@ -1,9 +1,8 @@
-#include "programs/common/signals.hpp"
-
 #include <cerrno>
 
 #include <signal.h>
 
+#include "programs/common/signals.hpp"
 #include "vor2vop/convert.hpp"
 
 namespace vor2vop {
@@ -26,8 +25,6 @@ extern "C" void end_by_signal(int number) {
 
 void remove_open_output_files() noexcept { remove_open_temporaries(); }
 
-void end_quietly_on_closed_pipe() { ::signal(SIGPIPE, SIG_DFL); }
-
 void install_signal_handling() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -47,5 +44,11 @@ void install_signal_handling() {
         ::sigaction(number, &handle, nullptr);
     }
 }
+
+// The signal says how it ended.
+void end_quietly_on_closed_pipe(exit_status) { ::signal(SIGPIPE, SIG_DFL); }
+
+// SIGPIPE ended the process before the write could fail.
+void end_quietly_if_output_closed(int) {}
 
 }  // namespace vor2vop
