@@ -213,9 +213,12 @@ std::vector<seed> vopdump_seeds(const std::string& folder) {
     const std::string path = folder + "/converting.VOP";
     file_output target(path, existing_output::replace, console);
     if (save_song(*s, target, console)) {
-        std::ifstream in(path, std::ios::binary);
-        seeds.push_back(
-            {"eight-channels.VOP", bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        {
+            std::ifstream in(path, std::ios::binary);
+            seeds.push_back(
+                {"eight-channels.VOP", bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        }
+        // Closed first: Windows removes no file that is open.
         std::filesystem::remove(path);
     }
     return seeds;

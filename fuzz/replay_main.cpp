@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
             std::ifstream in(input, std::ios::binary);
             const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             if (!in.eof() && in.fail()) {
-                std::fprintf(stderr, "replay: %s: cannot read\n", input.c_str());
+                std::fprintf(stderr, "replay: %s: cannot read\n", input.string().c_str());
                 return 1;
             }
-            std::fprintf(stderr, "replay: %s\n", input.c_str());
+            std::fprintf(stderr, "replay: %s\n", input.string().c_str());
             // A copy of exactly the file's size, so that reading past it is
             // an error the sanitizers see.
             const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[bytes.size()]);

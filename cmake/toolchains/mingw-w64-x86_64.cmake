@@ -26,3 +26,19 @@ endif()
 # Every program links its runtimes in (the C++ runtime, libgcc and the
 # threads library), so that it runs with nothing installed beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Once per configure: a wine server that stays up between the runs (each
+# test and build-time tool would otherwise start one, seconds apiece) and a
+# prefix that exists, so the first run does not pay for creating it.
+if(VOR2VOP_WINE AND NOT DEFINED ENV{VOR2VOP_WINE_READY})
+  set(ENV{VOR2VOP_WINE_READY} 1)
+  find_program(VOR2VOP_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  # Their streams away from ours: the server and the services the first run
+  # starts stay up holding them, and would keep this step waiting.
+  if(VOR2VOP_WINESERVER)
+    execute_process(COMMAND sh -c "exec \"$0\" -p600 </dev/null >/dev/null 2>&1" ${VOR2VOP_WINESERVER}
+      RESULT_VARIABLE ignored)
+  endif()
+  execute_process(COMMAND sh -c "WINEDEBUG=-all exec \"$0\" cmd /c exit </dev/null >/dev/null 2>&1" ${VOR2VOP_WINE}
+    RESULT_VARIABLE ignored TIMEOUT 120)
+endif()

@@ -3,16 +3,29 @@
 // its test in seconds instead of hanging the suite.
 #pragma once
 
+#if defined(_WIN32)
+#include <sys/types.h>
+#else
 #include <sys/resource.h>
 #include <sys/types.h>
+#endif
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vor2vop::testing {
+
+#if defined(_WIN32)
+// Windows has no resource limits; the fields stay empty there, and the
+// tests that set them are POSIX-only. Its side (child_process_windows.cpp)
+// starts programs with CreateProcessW and captures through pipes; forking,
+// waiting by pid, narrow pipes and terminals are POSIX-only too.
+using rlim_t = std::uint64_t;
+#endif
 
 inline constexpr int child_deadline_seconds = 10;
 
@@ -71,6 +84,9 @@ public:
 
 private:
     pid_t pid_ = -1;
+#if defined(_WIN32)
+    void* process_ = nullptr;  // the process's handle
+#endif
     int out_ = -1;  // read ends of the captured descriptors
     int err_ = -1;
 };

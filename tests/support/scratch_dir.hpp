@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#endif
 #include <stdlib.h>
 
 namespace vor2vop::testing {
@@ -20,11 +23,28 @@ public:
     // The folder's name begins with prefix; mkdtemp makes the rest unique.
     explicit scratch_dir(const std::string& prefix = "vor2vop-test-",
                          const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+#if defined(_WIN32)
+        // No mkdtemp: a name tried until one is free.
+        static unsigned counter = 0;
+        for (unsigned attempt = 0;; ++attempt) {
+            const std::filesystem::path name =
+                parent / (prefix + std::to_string(::_getpid()) + "-" + std::to_string(counter++));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error)) {
+                path_ = name;
+                break;
+            }
+            if (error || attempt > 1000) {
+                throw std::system_error(error, "cannot create a scratch folder " + name.string());
+            }
+        }
+#else
         std::string name = (parent / (prefix + "XXXXXX")).string();
         if (::mkdtemp(name.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder " + name);
         }
         path_ = name;
+#endif
         // As a folder made with the usual umask: others may look in, as the
         // tests that run as an ordinary user need.
         std::filesystem::permissions(path_, static_cast<std::filesystem::perms>(0755));

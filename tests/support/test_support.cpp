@@ -1,5 +1,6 @@
 #include "test_support.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "io/bytes_output.hpp"
 #include "io/file_output.hpp"
+#include "io/system_error_text.hpp"
 #include "vop/save_song.hpp"
 #include "vor/load_song.hpp"
 
@@ -23,6 +25,14 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+#if defined(_WIN32)
+std::string missing_file_text() { return system_error_text(2); }         // ERROR_FILE_NOT_FOUND
+std::string folder_in_the_way_text() { return system_error_text(336); }  // ERROR_DIRECTORY_NOT_SUPPORTED
+#else
+std::string missing_file_text() { return system_error_text(ENOENT); }
+std::string folder_in_the_way_text() { return system_error_text(EISDIR); }
+#endif
 
 std::unique_ptr<song> fresh_song() { return std::make_unique<song>(); }
 

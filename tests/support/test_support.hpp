@@ -3,7 +3,9 @@
 #pragma once
 
 #include <sys/types.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,7 @@ namespace vor2vop::testing {
 std::vector<std::uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+#if !defined(_WIN32)
 // The user and group that as_ordinary_user switches to (nobody).
 inline constexpr uid_t ordinary_user_id = 65534;
 
@@ -41,6 +44,7 @@ int as_ordinary_user(Body body) {
     });
     return end.exited ? end.exit_code : 98;
 }
+#endif
 
 // A song in the state the conversion hands to load_song: initial.
 std::unique_ptr<song> fresh_song();
@@ -71,6 +75,11 @@ struct run_result {
 using program_entry = exit_status (*)(std::span<const std::string> args, message_sink& out);
 // Runs entry with the program name before args, recording its output.
 run_result run_program(program_entry entry, const std::string& program, std::vector<std::string> args);
+
+// The system's texts, as diagnostics quote them: for a name that does not
+// exist, and for a folder where a file is to be written.
+std::string missing_file_text();
+std::string folder_in_the_way_text();
 
 // Reads a little-endian u16 or u32 at offset.
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);

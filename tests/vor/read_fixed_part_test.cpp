@@ -75,7 +75,8 @@ TEST(LoadSong, MissingFileFailsAndLeavesTheSongUntouched) {
     EXPECT_EQ(load_song(*s, *testing::fresh_workspace(), input::file(dir.file("NONE.VOR")), console),
               load_outcome::failed);
     EXPECT_EQ(console.out, "");
-    EXPECT_EQ(console.err, "vor2vop: " + dir.file("NONE.VOR") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(console.err,
+              "vor2vop: " + dir.file("NONE.VOR") + ": cannot open: " + testing::missing_file_text() + "\n");
     for (const order_entry& entry : s->orders) EXPECT_EQ(entry.pattern, 0);
 }
 

@@ -143,6 +143,12 @@ parsed_command_line parse_command_line(std::span<const std::string> args, const 
             parsed.refused = unknown_long_option(rules, argument);
             return parsed;
         }
+        if (code == ':' && rule->missing_value == nullptr) {
+            // A value given to an option that takes none: glibc's getopt_long
+            // says '?', the BSD one (mingw-w64's too) ':'.
+            parsed.refused = diagnostics::takes_no_value(rule->long_name);
+            return parsed;
+        }
         if (code == ':') {
             parsed.refused = rule->missing_value;
             return parsed;

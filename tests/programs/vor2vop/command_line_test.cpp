@@ -47,7 +47,9 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
     write_file(dir.file("--help.VOR"), source);
     write_file(dir.file("-.VOR"), source);
     write_file(dir.file("SONG.VOR"), source);
+#if !defined(_WIN32)  // no line break in a name there
     write_file(dir.file("two\nlines.VOR"), source);
+#endif
     const std::vector<std::string> sources = dir.listing();
 
     const std::string help = usage + help_text;
@@ -120,11 +122,17 @@ TEST(CommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
         {{"no\nsuch"},
          1,
          "Loading no\nsuch.VOR... ",
-         "vor2vop: 'no'$'\\n''such.VOR': cannot open: No such file or directory\n",
+         "vor2vop: 'no'$'\\n''such.VOR': cannot open: " + testing::missing_file_text() + "\n",
          ""},
         {{"SONG", "x\ty"}, 0, converted_song, ignoring("1 argument after the source ('x'$'\\t''y')"), "SONG.VOP"},
     };
     for (const auto& c : cases) {
+#if defined(_WIN32)
+        // Windows has no names with a line break: nothing to convert or to miss.
+        if (std::ranges::any_of(c.args, [](const std::string& a) { return a.find('\n') != std::string::npos; })) {
+            continue;
+        }
+#endif
         std::string name = "vor2vop";
         for (const std::string& arg : c.args) name += " " + arg;
         SCOPED_TRACE(name);

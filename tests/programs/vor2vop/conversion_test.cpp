@@ -68,7 +68,8 @@ TEST_F(Conversion, AFailedLoadPrintsOnlyTheLoadingMessageAndWritesNothing) {
     const struct {
         std::string argument, out, err;
     } cases[] = {
-        {"MISSING", "Loading MISSING.VOR... ", "vor2vop: MISSING.VOR: cannot open: No such file or directory\n"},
+        {"MISSING", "Loading MISSING.VOR... ",
+         "vor2vop: MISSING.VOR: cannot open: " + testing::missing_file_text() + "\n"},
         {"BAD", "Loading BAD.VOR... ",
          "vor2vop: BAD.VOR: not a VOR song: type byte 1, version byte 2 (both must be 2)\n"},
     };
@@ -83,6 +84,9 @@ TEST_F(Conversion, AFailedLoadPrintsOnlyTheLoadingMessageAndWritesNothing) {
 }
 
 TEST_F(Conversion, RefusesToOverwriteTheSource) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and wine makes none";
+#endif
     const std::vector<std::uint8_t> source = small_song();
     write_file("X.VOP", source);  // a VOR song that carries the output's name
     write_file("Y.VOR", source);
@@ -117,7 +121,7 @@ TEST_F(Conversion, AFailedSaveStopsBeforeDone) {
     const run_result r = run({"SONG"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Loading SONG.VOR... Saving SONG.VOP... ");
-    EXPECT_EQ(r.err, "vor2vop: SONG.VOP: cannot create: Is a directory\n");
+    EXPECT_EQ(r.err, "vor2vop: SONG.VOP: cannot create: " + testing::folder_in_the_way_text() + "\n");
 }
 
 }  // namespace
