@@ -56,4 +56,8 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES ${PROJECT_BINARY_DIR}/examples/MELODY.VOR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   COMPONENT programs)
 
-include(${PROJECT_SOURCE_DIR}/packaging/package.cmake)
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/packaging/windows-zip.cmake)
+else()
+  include(${PROJECT_SOURCE_DIR}/packaging/package.cmake)
+endif()

@@ -33,12 +33,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 if(VOR2VOP_WINE AND NOT DEFINED ENV{VOR2VOP_WINE_READY})
   set(ENV{VOR2VOP_WINE_READY} 1)
   find_program(VOR2VOP_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-  # Their streams away from ours: the server and the services the first run
-  # starts stay up holding them, and would keep this step waiting.
   if(VOR2VOP_WINESERVER)
-    execute_process(COMMAND sh -c "exec \"$0\" -p600 </dev/null >/dev/null 2>&1" ${VOR2VOP_WINESERVER}
-      RESULT_VARIABLE ignored)
+    # Its output goes to files, not pipes: the server lives on and would hold
+    # a pipe open, and execute_process wait for it.
+    execute_process(COMMAND ${VOR2VOP_WINESERVER} -p600 RESULT_VARIABLE ignored
+      OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
   endif()
-  execute_process(COMMAND sh -c "WINEDEBUG=-all exec \"$0\" cmd /c exit </dev/null >/dev/null 2>&1" ${VOR2VOP_WINE}
-    RESULT_VARIABLE ignored TIMEOUT 120)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEDEBUG=-all ${VOR2VOP_WINE} cmd /c exit
+    RESULT_VARIABLE ignored OUTPUT_FILE /dev/null ERROR_FILE /dev/null TIMEOUT 120)
 endif()
