@@ -44,6 +44,9 @@ class OutputFile : public ::testing::TestWithParam<temporary_kind> {
 protected:
     void SetUp() override {
         if (GetParam() == temporary_kind::named) faults_.refuse_unnamed_files();
+        if (GetParam() == temporary_kind::unnamed && !VOR2VOP_LINUX_EXTRAS) {
+            GTEST_SKIP() << "built without Linux's extras: every temporary has a name";
+        }
     }
     testing::fault_scope faults_;
 };

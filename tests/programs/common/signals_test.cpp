@@ -263,6 +263,8 @@ TEST_F(SignalsAtRandomMoments, LeaveTheOldOrTheCompleteNewOutputAndNoTemporary) 
 
 // Whether the folder's file system has unnamed files (O_TMPFILE).
 bool has_unnamed_files(const std::filesystem::path& folder) {
+    // A build without Linux's extras names every temporary.
+    if (!VOR2VOP_LINUX_EXTRAS) return false;
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
