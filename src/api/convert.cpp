@@ -7,6 +7,7 @@
 #include "io/bytes_output.hpp"
 #include "io/file_output.hpp"
 #include "io/input.hpp"
+#include "io/open_temporaries.hpp"
 
 namespace vor2vop {
 
@@ -29,5 +30,7 @@ bytes_conversion convert_bytes(std::span<const std::uint8_t> source, std::string
     if (converted.result.output_written) converted.vop = target.take();
     return converted;
 }
+
+void remove_open_temporaries() noexcept { open_temporaries::remove_all(); }
 
 }  // namespace vor2vop

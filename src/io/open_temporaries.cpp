@@ -7,8 +7,6 @@
 #include <atomic>
 #include <new>
 
-#include "vor2vop/convert.hpp"
-
 namespace vor2vop {
 
 namespace open_temporaries {
@@ -90,7 +88,7 @@ void release(slot& s) {
 
 }  // namespace open_temporaries
 
-void remove_open_temporaries() noexcept {
+void open_temporaries::remove_all() noexcept {
     using namespace open_temporaries;
     for (chunk* c = &first_chunk; c != nullptr; c = c->next.load(std::memory_order_acquire)) {
         for (slot& s : c->slots) {

@@ -7,9 +7,6 @@
 
 namespace vor2vop {
 
-// remove_open_temporaries (vor2vop/convert.hpp) removes, from a signal
-// handler, the files that the slots below name.
-
 namespace open_temporaries {
 
 class slot;
@@ -34,6 +31,12 @@ void arm(slot& s, int folder_fd, const char* name);
 bool disarm(slot& s);
 // Gives the slot back once its file is gone or renamed.
 void release(slot& s);
+
+// Removes the files that the slots name (on Windows, the temporaries that
+// open_temporaries_windows.hpp names), from a signal handler or the
+// console's Ctrl-C handler: async-signal-safe. The public
+// remove_open_temporaries (vor2vop/convert.hpp) is this.
+void remove_all() noexcept;
 
 }  // namespace open_temporaries
 

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
+#include "io/open_temporaries.hpp"
 #include "io/signal_hold.hpp"
-#include "vor2vop/convert.hpp"
 
 namespace vor2vop {
 
@@ -44,7 +44,7 @@ void leave(int entry) {
 // its handle is closed with the process; the unmarked ones are removed here
 // (they are open with delete sharing, so removing them works while they are
 // open). A rename under way is waited for, and nothing changes names after.
-void remove_open_temporaries() noexcept {
+void open_temporaries::remove_all() noexcept {
     names_changing().lock();
     for (std::atomic<const wchar_t*>& entry : unmarked) {
         if (const wchar_t* path = entry.exchange(nullptr)) ::DeleteFileW(path);

@@ -1,6 +1,6 @@
 // Windows only: the temporaries that output files have open and unmarked at
 // this moment (marked ones go with the process whatever ends it), so that
-// remove_open_temporaries (vor2vop/convert.hpp) can remove them from the
+// open_temporaries::remove_all (open_temporaries.hpp) can remove them from the
 // console's Ctrl-C handler, which runs in a thread of its own.
 #pragma once
 
