@@ -112,6 +112,14 @@ inline constexpr std::string_view refusing_to_overwrite_source =
     "refusing to overwrite the source with its own conversion";
 // An existing output refused; --force is the programs' way to ask for replacing it.
 inline constexpr std::string_view output_exists = "already exists; use --force to replace it";
+// What the output file was doing when it failed: its failed_action.
+inline constexpr const char* creating_output = "cannot create";
+inline constexpr const char* writing_existing_output = "cannot write";
+inline constexpr const char* writing_output = "write error";
+inline constexpr const char* renaming_output = "cannot rename the finished file";
+inline constexpr const char* output_taken = "already exists";
+// The text of a system error that the system has none for.
+inline std::string system_error_number(unsigned long number) { return "system error " + std::to_string(number); }
 // What failed (a failed_action of the output file) and why.
 inline std::string output_failed(std::string_view action, std::string_view system_text) {
     return std::string(action) + ": " + std::string(system_text);

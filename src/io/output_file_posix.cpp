@@ -16,6 +16,7 @@
 
 #include <time.h>
 
+#include "base/diagnostics.hpp"
 #include "base/fault_seams.hpp"
 #include "io/output_file.hpp"
 #include "io/temporary_name.hpp"
@@ -85,18 +86,18 @@ bool output_file::open_folder(const std::string& final_path) {
     folder_ = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
     name_ = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
     if (name_.empty()) {  // "folder/" names the folder itself
-        fail("cannot create", EISDIR);
+        fail(diagnostics::creating_output, EISDIR);
         return false;
     }
     folder_fd_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd_ < 0) {
-        fail("cannot create", errno);
+        fail(diagnostics::creating_output, errno);
         return false;
     }
     // A name the file system can't hold is refused before anything exists.
     const long longest = ::fpathconf(folder_fd_, _PC_NAME_MAX);
     if (longest > 0 && name_.size() > static_cast<std::size_t>(longest)) {
-        fail("cannot create", ENAMETOOLONG);
+        fail(diagnostics::creating_output, ENAMETOOLONG);
         return false;
     }
     return true;
@@ -104,7 +105,7 @@ bool output_file::open_folder(const std::string& final_path) {
 
 bool output_file::refuse_existing() {
     refused_existing_ = true;
-    fail("already exists", EEXIST);
+    fail(diagnostics::output_taken, EEXIST);
     return false;
 }
 
@@ -126,12 +127,12 @@ bool output_file::create(const std::string& final_path, existing_output existing
     struct stat existing {};
     if (::fstatat(folder_fd_, name_.c_str(), &existing, 0) == 0) {
         if (S_ISDIR(existing.st_mode)) {
-            fail("cannot create", EISDIR);
+            fail(diagnostics::creating_output, EISDIR);
             close_folder();
             return false;
         }
         if (::faccessat(folder_fd_, name_.c_str(), W_OK, 0) != 0) {
-            fail("cannot write", errno);
+            fail(diagnostics::writing_existing_output, errno);
             close_folder();
             return false;
         }
@@ -147,7 +148,7 @@ bool output_file::create(const std::string& final_path, existing_output existing
         return false;
     }
     if (keep_mode && ::fchmod(fd_, mode) != 0) {
-        fail("cannot create", errno);
+        fail(diagnostics::creating_output, errno);
         discard();
         return false;
     }
@@ -162,7 +163,7 @@ bool output_file::create_unnamed() {
     // Its slot now, so that naming the file at the end needs no memory.
     slot_ = open_temporaries::reserve();
     if (slot_ == nullptr) {
-        fail("cannot create", ENOMEM);
+        fail(diagnostics::creating_output, ENOMEM);
         return false;
     }
     open_temporaries::idle(*slot_);
@@ -178,7 +179,7 @@ bool output_file::create_unnamed() {
     }
     if (fd_ < 0) {
         release_slot();
-        if (!unnamed_files_unsupported(open_errno)) fail("cannot create", open_errno);
+        if (!unnamed_files_unsupported(open_errno)) fail(diagnostics::creating_output, open_errno);
         return false;
     }
     unnamed_ = true;
@@ -190,7 +191,7 @@ bool output_file::create_temporary() {
     const signal_hold held;  // from the file's creation until the handler knows its name
     slot_ = open_temporaries::reserve();
     if (slot_ == nullptr) {
-        fail("cannot create", ENOMEM);
+        fail(diagnostics::creating_output, ENOMEM);
         return false;
     }
     for (int attempt = 0; attempt < creation_attempts; ++attempt) {
@@ -199,7 +200,7 @@ bool output_file::create_temporary() {
         if (fd_ >= 0 || errno != EEXIST) break;
     }
     if (fd_ < 0) {
-        fail("cannot create", errno);
+        fail(diagnostics::creating_output, errno);
         release_slot();
         return false;
     }
@@ -212,7 +213,7 @@ bool output_file::create_temporary() {
 bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
     if (failed()) return false;
     if (fd_ < 0) {
-        fail("write error", EBADF);
+        fail(diagnostics::writing_output, EBADF);
         return false;
     }
     // One gather write takes up to IOV_MAX ranges; the song's file has far
@@ -237,11 +238,11 @@ bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
             const ssize_t wrote = ::writev(fd_, pending, static_cast<int>(left));
             if (wrote < 0) {
                 if (errno == EINTR) continue;
-                fail("write error", errno);
+                fail(diagnostics::writing_output, errno);
                 return false;
             }
             if (wrote == 0) {  // no progress and no reason: never loop on it
-                fail("write error", EIO);
+                fail(diagnostics::writing_output, EIO);
                 return false;
             }
             // Step over what went out; the rest of a range cut short is next.
@@ -264,7 +265,7 @@ output_file::copy_outcome output_file::copy(const source_file& source, std::uint
                                             std::size_t length, int& source_error) {
     if (failed()) return copy_outcome::output_failed;
     if (fd_ < 0) {
-        fail("write error", EBADF);
+        fail(diagnostics::writing_output, EBADF);
         return copy_outcome::output_failed;
     }
     const int source_fd = static_cast<int>(source.native_handle());
@@ -297,7 +298,7 @@ output_file::copy_outcome output_file::copy(const source_file& source, std::uint
                                            out + static_cast<off_t>(done));
             if (wrote < 0 && errno == EINTR) continue;
             if (wrote <= 0) {
-                fail("write error", wrote < 0 ? errno : EIO);
+                fail(diagnostics::writing_output, wrote < 0 ? errno : EIO);
                 return copy_outcome::output_failed;
             }
             done += static_cast<std::size_t>(wrote);
@@ -315,20 +316,20 @@ bool output_file::check_close() {
     // a duplicate is closed instead: the file system hears of every close.
     const int closing = unnamed_ ? ::dup(fd_) : fd_;
     if (closing < 0) {
-        fail("write error", errno);
+        fail(diagnostics::writing_output, errno);
         return false;
     }
     const int closed = ::close(closing);
     const int close_errno = errno;
     if (!unnamed_) fd_ = -1;
-    if (closed != 0) fail("write error", close_errno);
-    if (seams::close_fails()) fail("write error", EIO);
+    if (closed != 0) fail(diagnostics::writing_output, close_errno);
+    if (seams::close_fails()) fail(diagnostics::writing_output, EIO);
     return !failed();
 }
 
 bool output_file::commit() {
     if (fd_ < 0 || slot_ == nullptr) {
-        fail("write error", EBADF);
+        fail(diagnostics::writing_output, EBADF);
         discard();
         return false;
     }
@@ -352,7 +353,7 @@ bool output_file::rename_temporary() {
     // for a moment; no signal may come between.
     const signal_hold held;
     if (!open_temporaries::disarm(*slot_)) {
-        fail("cannot rename the finished file", ENOENT);  // a handler removed it first
+        fail(diagnostics::renaming_output, ENOENT);  // a handler removed it first
         release_slot();
         named_ = false;
         return false;
@@ -362,7 +363,7 @@ bool output_file::rename_temporary() {
         if (errno == EEXIST && existing_ == existing_output::refuse) {
             refuse_existing();
         } else {
-            fail("cannot rename the finished file", errno);
+            fail(diagnostics::renaming_output, errno);
         }
         return false;  // discard removes the temporary
     }
@@ -409,7 +410,7 @@ bool output_file::name_unnamed() {
             return false;
         }
         if (errno != EEXIST) {
-            fail("cannot rename the finished file", errno);
+            fail(diagnostics::renaming_output, errno);
             open_temporaries::idle(*slot_);
             return false;
         }
@@ -422,12 +423,12 @@ bool output_file::name_unnamed() {
         if (linked != 0 && errno != EEXIST) break;
     }
     if (linked != 0) {
-        fail("cannot rename the finished file", errno);
+        fail(diagnostics::renaming_output, errno);
         open_temporaries::idle(*slot_);
         return false;
     }
     if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
-        fail("cannot rename the finished file", errno);
+        fail(diagnostics::renaming_output, errno);
         // Named now: discard removes it like any temporary.
         open_temporaries::arm(*slot_, folder_fd_, temp_name_.c_str());
         armed_ = true;

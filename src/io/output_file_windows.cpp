@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "base/diagnostics.hpp"
 #include "base/fault_seams.hpp"
 #include "io/open_temporaries_windows.hpp"
 #include "io/output_file.hpp"
@@ -85,7 +86,7 @@ output_file::~output_file() {
 
 bool output_file::refuse_existing() {
     refused_existing_ = true;
-    fail("already exists", ERROR_FILE_EXISTS);
+    fail(diagnostics::output_taken, ERROR_FILE_EXISTS);
     return false;
 }
 
@@ -93,7 +94,7 @@ bool output_file::create(const std::string& final_path, existing_output existing
     existing_ = existing_rule;
     const std::size_t folder = folder_length(final_path);
     if (folder == final_path.size()) {  // "folder\" names the folder itself
-        fail("cannot create", directory_not_supported);
+        fail(diagnostics::creating_output, directory_not_supported);
         return false;
     }
     final_ = windows_path(final_path);
@@ -101,12 +102,12 @@ bool output_file::create(const std::string& final_path, existing_output existing
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (existing_ == existing_output::refuse) return refuse_existing();
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            fail("cannot create", directory_not_supported);
+            fail(diagnostics::creating_output, directory_not_supported);
             return false;
         }
         // The rename would replace a read-only file; its owner said no.
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            fail("cannot write", ERROR_ACCESS_DENIED);
+            fail(diagnostics::writing_existing_output, ERROR_ACCESS_DENIED);
             return false;
         }
         replacing_ = true;
@@ -131,7 +132,7 @@ bool output_file::create_temporary(const std::string& final_path) {
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (file == INVALID_HANDLE_VALUE) {
-        fail("cannot create", last_error(ERROR_CANNOT_MAKE));
+        fail(diagnostics::creating_output, last_error(ERROR_CANNOT_MAKE));
         return false;
     }
     handle_ = file;
@@ -157,12 +158,12 @@ bool output_file::mark_for_deletion(bool marked) {
 bool output_file::write(std::span<const std::span<const std::uint8_t>> ranges) {
     if (failed()) return false;
     if (handle_ == nullptr) {
-        fail("write error", ERROR_INVALID_HANDLE);
+        fail(diagnostics::writing_output, ERROR_INVALID_HANDLE);
         return false;
     }
     for (const std::span<const std::uint8_t> range : ranges) {
         if (!write_at(handle_of(handle_), range, position_)) {
-            fail("write error", last_error());
+            fail(diagnostics::writing_output, last_error());
             return false;
         }
         position_ += range.size();
@@ -174,7 +175,7 @@ output_file::copy_outcome output_file::copy(const source_file& source, std::uint
                                             std::size_t length, int& source_error) {
     if (failed()) return copy_outcome::output_failed;
     if (handle_ == nullptr) {
-        fail("write error", ERROR_INVALID_HANDLE);
+        fail(diagnostics::writing_output, ERROR_INVALID_HANDLE);
         return copy_outcome::output_failed;
     }
     std::array<std::uint8_t, 65536> buffer;
@@ -188,7 +189,7 @@ output_file::copy_outcome output_file::copy(const source_file& source, std::uint
         if (got == 0) return copy_outcome::source_ended;
         const auto n = static_cast<std::size_t>(got);
         if (!write_at(handle_of(handle_), into.first(n), to)) {
-            fail("write error", last_error());
+            fail(diagnostics::writing_output, last_error());
             return copy_outcome::output_failed;
         }
         from += n;
@@ -200,13 +201,13 @@ output_file::copy_outcome output_file::copy(const source_file& source, std::uint
 
 bool output_file::commit() {
     if (handle_ == nullptr) {
-        fail("write error", ERROR_INVALID_HANDLE);
+        fail(diagnostics::writing_output, ERROR_INVALID_HANDLE);
         discard();
         return false;
     }
-    if (seams::close_fails()) fail("write error", ERROR_WRITE_FAULT);
+    if (seams::close_fails()) fail(diagnostics::writing_output, ERROR_WRITE_FAULT);
     // Everything on the disk before the file takes the output's place.
-    if (!failed() && !::FlushFileBuffers(handle_of(handle_))) fail("write error", last_error());
+    if (!failed() && !::FlushFileBuffers(handle_of(handle_))) fail(diagnostics::writing_output, last_error());
     if (failed()) {
         discard();
         return false;
@@ -215,7 +216,7 @@ bool output_file::commit() {
     // the old file or the whole new one, and nothing is left beside it.
     const signal_hold held;
     if (marked_ && !mark_for_deletion(false)) {
-        fail("cannot rename the finished file", last_error());
+        fail(diagnostics::renaming_output, last_error());
         discard();
         return false;
     }
@@ -224,7 +225,7 @@ bool output_file::commit() {
         if ((err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) && existing_ == existing_output::refuse) {
             refuse_existing();
         } else {
-            fail("cannot rename the finished file", static_cast<int>(err != 0 ? err : ERROR_ACCESS_DENIED));
+            fail(diagnostics::renaming_output, static_cast<int>(err != 0 ? err : ERROR_ACCESS_DENIED));
         }
         discard();
         return false;

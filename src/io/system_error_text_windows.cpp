@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/diagnostics.hpp"
 #include "io/system_error_text.hpp"
 #include "io/windows_text.hpp"
 
@@ -21,7 +22,7 @@ std::string system_error_text(int err) {
            (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.')) {
         message.pop_back();
     }
-    if (message.empty()) message = "system error " + std::to_string(static_cast<unsigned long>(err));
+    if (message.empty()) message = diagnostics::system_error_number(static_cast<unsigned long>(err));
     return message;
 }
 
