@@ -15,4 +15,9 @@ bool names_same_file(const std::string& a, const std::string& b);
 // this name.
 bool name_taken(const std::string& path);
 
+// The folder that path puts its file in, where path names one and nothing
+// has that name; else empty (a folder that exists, or anything else there,
+// is for the file's creation to find).
+std::string missing_folder_of(const std::string& path);
+
 }  // namespace vor2vop

@@ -17,4 +17,12 @@ bool name_taken(const std::string& path) {
     return ::lstat(path.c_str(), &named) == 0;
 }
 
+std::string missing_folder_of(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return {};
+    std::error_code failed;
+    if (std::filesystem::status(folder, failed).type() != std::filesystem::file_type::not_found) return {};
+    return folder.string();
+}
+
 }  // namespace vor2vop

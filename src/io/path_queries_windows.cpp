@@ -19,4 +19,14 @@ bool name_taken(const std::string& path) {
     return ::GetFileAttributesW(windows_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string missing_folder_of(const std::string& path) {
+    // Made from the wide path: a narrow one would be read in the ANSI code page.
+    const std::filesystem::path folder = std::filesystem::path(wide_from_utf8(path)).parent_path();
+    if (folder.empty()) return {};
+    std::error_code failed;
+    const std::filesystem::path asked(windows_path(utf8_from_wide(folder.native())));
+    if (std::filesystem::status(asked, failed).type() != std::filesystem::file_type::not_found) return {};
+    return utf8_from_wide(folder.native());
+}
+
 }  // namespace vor2vop

@@ -1,10 +1,8 @@
 #include "programs/common/program_run.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "base/diagnostics.hpp"
 #include "base/quoted_name.hpp"
+#include "io/path_queries.hpp"
 
 namespace vor2vop {
 
@@ -28,13 +26,9 @@ void warn_of_ignored(std::span<const std::string> ignored, message_sink& out) {
 }
 
 bool output_folder_exists(const std::string& output, message_sink& out) {
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    const std::string folder = missing_folder_of(output);
     if (folder.empty()) return true;
-    std::error_code failed;
-    const std::filesystem::file_status status = std::filesystem::status(folder, failed);
-    // Anything but a folder that is missing is for the output's creation to report.
-    if (status.type() != std::filesystem::file_type::not_found) return true;
-    out.complain(folder.string(), diagnostics::no_such_folder);
+    out.complain(folder, diagnostics::no_such_folder);
     return false;
 }
 
