@@ -43,9 +43,9 @@ bool read_once(HANDLE file, std::span<std::uint8_t> into, const std::uint64_t* a
     got = 0;
     if (::ReadFile(file, into.data(), want, &got, at != nullptr ? &where : nullptr)) return true;
     // Reading at or past the end of the file says so instead of reading
-    // nothing; a pipe whose writer is gone ends so too.
+    // nothing; a pipe whose writer has gone or disconnected ends so too.
     const DWORD err = ::GetLastError();
-    if (err == ERROR_HANDLE_EOF || err == ERROR_BROKEN_PIPE) {
+    if (err == ERROR_HANDLE_EOF || err == ERROR_BROKEN_PIPE || err == ERROR_PIPE_NOT_CONNECTED) {
         got = 0;
         return true;
     }

@@ -5,11 +5,15 @@
 // for existing files.
 #include "vor2vop/vop2vor.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -503,6 +507,7 @@ TEST_F(VopToVorFile, AnExistingOutputIsReplacedOnlyWhenAskedAndTheSourceNever) {
         }
         for (const std::string& name : dir_.listing()) EXPECT_FALSE(name.starts_with(".vor2vop-")) << name;
     }
+#if !defined(_WIN32)  // links on Windows need a privilege
     // A link that leads nowhere is an existing output too: the rename would replace it.
     fs::remove("SONG.VOR");
     fs::create_symlink("nowhere", "SONG.VOR");
@@ -510,6 +515,7 @@ TEST_F(VopToVorFile, AnExistingOutputIsReplacedOnlyWhenAskedAndTheSourceNever) {
     EXPECT_FALSE(vop_to_vor_file("SONG.VOP", "SONG.VOR", {}, said).converted());
     EXPECT_EQ(said.err, "vop2vor: SONG.VOR: already exists; use --force to replace it\n");
     EXPECT_TRUE(fs::is_symlink("SONG.VOR"));
+#endif
 }
 
 // Samples that lie in the source one after another, apart by filler, equal
@@ -538,10 +544,15 @@ bytes samples_to_copy() {
 // be copied through a buffer: /dev/shm beside the scratch folder, when they
 // differ.
 std::optional<fs::path> other_file_system(const fs::path& here) {
+#if defined(_WIN32)
+    static_cast<void>(here);
+    return std::nullopt;  // no /dev/shm
+#else
     struct stat a {
     }, b{};
     if (::stat(here.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev) return std::nullopt;
     return fs::path("/dev/shm");
+#endif
 }
 
 TEST_F(VopToVorFile, SamplesCopiedWithinAndAcrossFileSystemsGiveTheBytesCallsFile) {
@@ -610,8 +621,12 @@ TEST_F(VopToVorFile, ASourceThatChangesBeforeItsSamplesAreCopiedIsRefusedAndNoth
             const std::string source = (folder / "SONG.VOP").string();
             write_file(source, vop);
             // Long ago, so that a change within the clock's tick shows too.
+#if defined(_WIN32)
+            fs::last_write_time(source, fs::last_write_time(source) - std::chrono::hours(24 * 365 * 20));
+#else
             const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), long_ago, 0), 0);
+#endif
             write_file("SONG.VOR", old_song);
             changing_console console([&] { row.change(source); });
             const conversion_result result = vop_to_vor_file(source, "SONG.VOR", {.replace_existing = true}, console);
@@ -643,7 +658,11 @@ TEST_F(VopToVorFile, TheFileCallSaysAndWritesWhatTheBytesCallDoes) {
     largest = vop_of(tools::build_vor(tools::largest_song()));
     largest.resize(largest.size() / 2);
     write_file("CUT.VOP", largest);
+#if defined(_WIN32)
+    fs::create_directory("FIFO.VOP");  // no FIFOs: a folder is not a regular file either
+#else
     ASSERT_EQ(::mkfifo("FIFO.VOP", 0644), 0);
+#endif
     for (const std::string name : {"SONG", "WARNED", "REFUSED", "MISPLACED", "CUT"}) {
         SCOPED_TRACE(name);
         message_log from_bytes;
@@ -662,7 +681,7 @@ TEST_F(VopToVorFile, TheFileCallSaysAndWritesWhatTheBytesCallDoes) {
         }
     }
     for (const auto& [name, err] : {std::pair<std::string, std::string>{"FIFO.VOP", "not a regular file"},
-                                    {"MISSING.VOP", "cannot open: No such file or directory"}}) {
+                                    {"MISSING.VOP", "cannot open: " + testing::missing_file_text()}}) {
         recording_console said("vop2vor");
         EXPECT_EQ(vop_to_vor_file(name, "OUT.VOR", {}, said).outcome, conversion_outcome::load_error);
         EXPECT_EQ(said.err, "vop2vor: " + name + ": " + err + "\n");

@@ -1,18 +1,26 @@
 #include "io/output_file.hpp"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <linux/fs.h>
 #include <signal.h>
+#endif
 
+#include "io/system_error_text.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "vop/save_song.hpp"
@@ -25,6 +33,12 @@ using testing::read_file;
 using testing::recording_console;
 using testing::scratch_dir;
 using testing::write_file;
+
+#if defined(_WIN32)
+constexpr int exists_error = ERROR_FILE_EXISTS;
+#else
+constexpr int exists_error = EEXIST;
+#endif
 
 std::unique_ptr<song> small_song() {
     auto s = std::make_unique<song>();
@@ -44,6 +58,10 @@ class OutputFile : public ::testing::TestWithParam<temporary_kind> {
 protected:
     void SetUp() override {
         if (GetParam() == temporary_kind::named) faults_.refuse_unnamed_files();
+#if defined(_WIN32)
+        if (GetParam() == temporary_kind::unnamed)
+            GTEST_SKIP() << "Windows has no unnamed files: every temporary has a name";
+#endif
         if (GetParam() == temporary_kind::unnamed && !VOR2VOP_LINUX_EXTRAS) {
             GTEST_SKIP() << "built without Linux's extras: every temporary has a name";
         }
@@ -82,6 +100,9 @@ TEST_P(OutputFileFailing, AFailedCloseOrRenameRemovesTheTemporaryAndKeepsTheOldF
 }
 
 TEST_P(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsWritten) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no pathconf to ask a folder's limit on names";
+#else
     scratch_dir dir;
     const auto s = small_song();
     const long longest = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
@@ -95,6 +116,7 @@ TEST_P(OutputFile, ANameOneBytePastTheFileSystemsLimitIsRefusedBeforeAnythingIsW
     // One byte less fits.
     EXPECT_TRUE(testing::save_to_file(*s, dir.file(longest_name), console)) << console.err;
     EXPECT_EQ(dir.listing(), std::vector<std::string>{longest_name});
+#endif
 }
 
 // Folders nested under `top` until the path of the innermost is exactly
@@ -112,6 +134,10 @@ std::string folder_of_length(const std::filesystem::path& top, std::size_t lengt
 }
 
 TEST_P(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWouldBeTooLong) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no POSIX limit of 4,096 on a path (its own old limit of 260 is tested in "
+                    "windows_programs_test)";
+#endif
     scratch_dir dir;
     const auto s = small_song();
     // 4,086 characters: as long as a path may be is 4,095, and the temporary
@@ -133,12 +159,17 @@ TEST_P(OutputFile, AnOutputPathNearTheLimitIsWrittenThoughTheTemporarysPathWould
 // What a folder holds, sorted.
 std::vector<std::string> listing_of(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
 
 TEST_P(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows refuses to rename a folder that holds an open file";
+#endif
     scratch_dir dir;
     const auto s = small_song();
     std::filesystem::create_directory(dir.file("sub"));
@@ -161,6 +192,9 @@ TEST_P(OutputFile, AFolderRenamedWhileTheOutputIsPendingGetsTheOutput) {
 }
 
 TEST_P(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no POSIX signals or fork, and refuses to rename a folder that holds an open file";
+#else
     scratch_dir dir;
     std::filesystem::create_directory(dir.file("sub"));
     write_file(dir.file("sub/OUT.VOP"), {'o', 'l', 'd'});
@@ -197,9 +231,13 @@ TEST_P(OutputFile, ASignalAfterTheFolderMovedLeavesOnlyTheOldOutput) {
     EXPECT_TRUE(end.exited && end.exit_code == 3) << end.exit_code << " " << end.signal;
     EXPECT_EQ(listing_of(dir.file("sub2")), std::vector<std::string>{"OUT.VOP"});
     EXPECT_EQ(read_file(dir.file("sub2/OUT.VOP")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+#endif
 }
 
 TEST(NamedTemporary, ATemporaryGoneFromUnderItsNameIsStillNamed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows removes no file that is open: the temporary can't go from under its name";
+#else
     testing::fault_scope faults;
     faults.refuse_unnamed_files();
     scratch_dir dir;
@@ -214,8 +252,10 @@ TEST(NamedTemporary, ATemporaryGoneFromUnderItsNameIsStillNamed) {
     EXPECT_EQ(file.leftover(), dir.file(created[0]));
     EXPECT_EQ(file.leftover_error(), ENOENT);
     EXPECT_TRUE(dir.listing().empty());
+#endif
 }
 
+#if !defined(_WIN32)
 // Sets the append-only attribute of a folder for as long as the object
 // lives: files can be created in it, but none renamed or removed.
 class append_only_folder {
@@ -239,8 +279,12 @@ private:
     int flags_ = 0;
     bool set_ = false;
 };
+#endif
 
 TEST_P(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no append-only folders";
+#else
     const auto s = small_song();
     recording_console console;
     bool result = true;
@@ -265,17 +309,23 @@ TEST_P(OutputFileFailing, AnAppendOnlyFolderLeavesTheTemporaryAndNamesIt) {
     scratch_dir elsewhere;
     ASSERT_TRUE(testing::save_to_file(*s, elsewhere.file("NEW.VOP"), console));
     EXPECT_EQ(read_file(temporary), read_file(elsewhere.file("NEW.VOP")));
+#endif
 }
 
 TEST_P(OutputFile, CreationFailuresNameTheSystemError) {
     scratch_dir dir;
     std::filesystem::create_directory(dir.file("TAKEN.VOP"));
+#if defined(_WIN32)
+    const std::string missing_folder_text = system_error_text(ERROR_PATH_NOT_FOUND);
+#else
+    const std::string missing_folder_text = system_error_text(ENOENT);
+#endif
     const struct {
         std::string path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {dir.file("missing/OUT.VOP"), "cannot create: No such file or directory"},
-        {dir.file("TAKEN.VOP"), "cannot create: Is a directory"},
+        {dir.file("missing/OUT.VOP"), "cannot create: " + missing_folder_text},
+        {dir.file("TAKEN.VOP"), "cannot create: " + testing::folder_in_the_way_text()},
     };
     const auto s = small_song();
     for (const auto& c : cases) {
@@ -287,6 +337,9 @@ TEST_P(OutputFile, CreationFailuresNameTheSystemError) {
 }
 
 TEST_P(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no umask or POSIX modes";
+#else
     scratch_dir dir;
     const auto s = small_song();
     recording_console console;
@@ -300,6 +353,7 @@ TEST_P(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     ASSERT_TRUE(testing::save_to_file(*s, dir.file("KEPT.VOP"), console));
     EXPECT_EQ(std::filesystem::status(dir.file("KEPT.VOP")).permissions(), static_cast<std::filesystem::perms>(0620));
     EXPECT_GT(std::filesystem::file_size(dir.file("KEPT.VOP")), 1u);
+#endif
 }
 
 // Refusing an existing final name: one there at the start, and one that
@@ -316,7 +370,7 @@ TEST_P(OutputFile, RefusingAnExistingOrAppearingFinalNameLeavesItAsItIs) {
         output_file file;
         EXPECT_FALSE(file.create(path, existing_output::refuse));
         EXPECT_TRUE(file.refused_existing());
-        EXPECT_EQ(file.error(), EEXIST);
+        EXPECT_EQ(file.error(), exists_error);
     }
     std::filesystem::remove(path);
     {

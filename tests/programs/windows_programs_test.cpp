@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include "io/system_error_text.hpp"
@@ -128,6 +129,22 @@ TEST_F(WindowsProgram, ANameInAnotherScriptConvertsBesideItselfAndReplacesTheOut
     const program_result back = run({testing::vop2vor_program_path(), "--force", name + ".VOP"});
     EXPECT_EQ(back.end.exit_code, 0) << back.err;
     EXPECT_EQ(listing(), (std::vector<std::string>{name + ".VOP", name + ".VOR"}));
+}
+
+TEST_F(WindowsProgram, VopdumpGivesOneLineOfJsonPerFileUnderItsUtf8Name) {
+    const std::string name = "M\xC3\xA9lodie \xE2\x99\xAA \xE6\x9B\xB2";
+    write_utf8(file(name + ".VOR"), small_source());
+    ASSERT_EQ(run({testing::program_path(), name}).end.exit_code, 0);
+    const program_result r = run({testing::vopdump_path(), "--json", name + ".VOP", "ABSENT.VOP"});
+    EXPECT_EQ(r.end.exit_code, 2) << r.err;
+    EXPECT_EQ(r.err, "vopdump: ABSENT.VOP: cannot open: " + testing::missing_file_text() + "\n");
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["file"], name + ".VOP");
+    EXPECT_EQ(doc["well_formed"], true);
+    EXPECT_EQ(doc["problems"], nlohmann::json::array());
 }
 
 TEST_F(WindowsProgram, AnOutputAnotherProcessHoldsOpenStaysAndNothingIsLeftBesideIt) {

@@ -1,5 +1,15 @@
 #include "test_support.hpp"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -29,9 +39,34 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 #if defined(_WIN32)
 std::string missing_file_text() { return system_error_text(2); }         // ERROR_FILE_NOT_FOUND
 std::string folder_in_the_way_text() { return system_error_text(336); }  // ERROR_DIRECTORY_NOT_SUPPORTED
+std::string closed_pipe_text() { return system_error_text(232); }        // ERROR_NO_DATA
+
+void open_pipe(int ends[2]) {
+    if (::_pipe(ends, 65536, _O_BINARY | _O_NOINHERIT) != 0) throw std::runtime_error("cannot make a pipe");
+}
+
+std::ptrdiff_t read_some(int fd, void* into, std::size_t size) {
+    return ::_read(fd, into, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+void close_descriptor(int fd) { ::_close(fd); }
 #else
 std::string missing_file_text() { return system_error_text(ENOENT); }
 std::string folder_in_the_way_text() { return system_error_text(EISDIR); }
+std::string closed_pipe_text() { return system_error_text(EPIPE); }
+
+void open_pipe(int ends[2]) {
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+}
+
+std::ptrdiff_t read_some(int fd, void* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+void close_descriptor(int fd) { ::close(fd); }
 #endif
 
 std::unique_ptr<song> fresh_song() { return std::make_unique<song>(); }

@@ -80,6 +80,16 @@ run_result run_program(program_entry entry, const std::string& program, std::vec
 // exist, and for a folder where a file is to be written.
 std::string missing_file_text();
 std::string folder_in_the_way_text();
+// The system's text for a write to a pipe whose reader has gone.
+std::string closed_pipe_text();
+
+// A pipe between this process and the programs it starts, its ends C
+// runtime descriptors that no child inherits unless it is given one: pipe2
+// with O_CLOEXEC, or on Windows _pipe without inheritance.
+void open_pipe(int ends[2]);
+// read and close of such a descriptor: the bytes read, 0 at the end, or -1.
+std::ptrdiff_t read_some(int fd, void* into, std::size_t size);
+void close_descriptor(int fd);
 
 // Reads a little-endian u16 or u32 at offset.
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::size_t offset);

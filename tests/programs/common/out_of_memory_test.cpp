@@ -32,6 +32,9 @@ namespace {
 
 using testing::program_result;
 using testing::program_start;
+#if defined(_WIN32)
+using testing::rlim_t;
+#endif
 using testing::read_file;
 using testing::scratch_dir;
 using testing::started_program;
@@ -94,6 +97,9 @@ struct sweep_case {
 class OutOfMemory : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(_WIN32)
+        GTEST_SKIP() << "Windows has no address-space limit (RLIMIT_AS) to start a program under";
+#endif
 #if defined(VOR2VOP_TEST_UNDER_ASAN)
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory, so no "
                         "address-space limit leaves an instrumented program room to start";

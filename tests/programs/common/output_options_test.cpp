@@ -105,7 +105,12 @@ TEST(OutputOptions, TheSourceIsNeverTheOutputAlsoThroughALink) {
         scratch_dir dir;
         write_file(dir.file(c.source), c.source_bytes);
         fs::create_directory(dir.file("links"));
+#if defined(_WIN32)
+        // A symbolic link needs a privilege there: a hard link names the same file too.
+        fs::create_hard_link(dir.file(c.source), dir.file("links/LINK"));
+#else
         fs::create_symlink(fs::path("..") / c.source, dir.file("links/LINK"));
+#endif
         for (const std::string& output : {c.source, "./" + c.source, std::string("links/LINK")}) {
             const program_result r = run(c, dir, {"-o", output, "SONG"});
             EXPECT_EQ(r.end.exit_code, 1) << output;
@@ -113,7 +118,9 @@ TEST(OutputOptions, TheSourceIsNeverTheOutputAlsoThroughALink) {
             EXPECT_EQ(r.err,
                       c.program + ": " + output + ": refusing to overwrite the source with its own conversion\n");
             EXPECT_EQ(read_file(dir.file(c.source)), c.source_bytes) << output;
+#if !defined(_WIN32)
             EXPECT_TRUE(fs::is_symlink(dir.file("links/LINK")));
+#endif
         }
     }
 }

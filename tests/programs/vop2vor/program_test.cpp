@@ -3,10 +3,7 @@
 // regular file, an output that appears while it waits at a stopped
 // terminal, and signals at that pause and at random moments. Each real run is a child process with a
 // deadline.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <signal.h>
 #include <time.h>
+#endif
 
 #include "base/system_texts.hpp"
 #include "largest_song.hpp"
@@ -30,7 +33,11 @@ namespace vor2vop {
 namespace {
 
 namespace fs = std::filesystem;
+#if defined(_WIN32)
+using testing::rlim_t;
+#else
 using testing::narrow_pipe;
+#endif
 using testing::program_result;
 using testing::program_start;
 using testing::read_file;
@@ -120,7 +127,7 @@ TEST(Vop2vorCommandLine, EachFormOfTheArgumentsGivesItsTextStatusAndOutput) {
          false,
          1,
          "Loading MISSING.VOP... ",
-         "vop2vor: MISSING.VOP: cannot open: No such file or directory\n",
+         "vop2vor: MISSING.VOP: cannot open: " + testing::missing_file_text() + "\n",
          false},
     };
     for (const auto& c : cases) {
@@ -189,6 +196,9 @@ const std::string loading = "Loading SONG.VOP... ";
 const std::string saving = "Saving SONG.VOR... ";
 
 TEST_F(Vop2vorProgram, AFileSizeLimitIsAWriteErrorAndTheEarlierOutputStays) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no file-size limit (RLIMIT_FSIZE) to start a program under";
+#endif
     const rlim_t full = expected_.size();
     for (const rlim_t limit : {rlim_t{0}, rlim_t{5000}, full - 1, full}) {
         const std::string name = "limit " + std::to_string(limit);
@@ -218,19 +228,24 @@ TEST_F(Vop2vorProgram, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheCon
         program_start start = run();
         program_result r;
         if (full_device) {
+#if defined(_WIN32)
+            continue;  // Windows has no /dev/full
+#else
             r = testing::run_into_full_device(start);
+#endif
         } else {
-            narrow_pipe pipe(4096);
-            pipe.close_read_end();
-            start.stdout_fd = pipe.write_end();
+            int ends[2];
+            testing::open_pipe(ends);
+            testing::close_descriptor(ends[0]);
+            start.stdout_fd = ends[1];
             started_program program(start);
-            pipe.close_write_end();
+            testing::close_descriptor(ends[1]);
             r = program.wait();
         }
         // The texts go out in one write at the end, once the output is in place.
         EXPECT_TRUE(r.end.exited && r.end.exit_code == 1) << name << ": " << r.err;
         EXPECT_EQ(r.err, std::string("vop2vor: standard output: write error: ") +
-                             (full_device ? "No space left on device" : "Broken pipe") + "\n")
+                             (full_device ? "No space left on device" : testing::closed_pipe_text()) + "\n")
             << name;
         expect_old_or_new(name, true);
         EXPECT_EQ(read_file(dir_.file("SONG.VOR")), expected_) << name;
@@ -238,9 +253,14 @@ TEST_F(Vop2vorProgram, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheCon
 }
 
 TEST_F(Vop2vorProgram, ASourceThatIsNotARegularFileIsRefusedAtOnce) {
-    ASSERT_EQ(::mkfifo(dir_.file("PIPE.VOP").c_str(), 0644), 0);
     fs::create_directory(dir_.file("FOLDER.VOP"));
-    for (const std::string name : {"PIPE", "FOLDER"}) {
+#if defined(_WIN32)
+    const std::vector<std::string> names = {"FOLDER"};  // Windows has no FIFOs
+#else
+    ASSERT_EQ(::mkfifo(dir_.file("PIPE.VOP").c_str(), 0644), 0);
+    const std::vector<std::string> names = {"PIPE", "FOLDER"};
+#endif
+    for (const std::string& name : names) {
         const program_result r = testing::run_to_end(run({name}));
         EXPECT_TRUE(r.end.exited && r.end.exit_code == 1) << name << (r.end.timed_out ? ": blocked" : "");
         EXPECT_EQ(r.out, "Loading " + name + ".VOP... ") << name;
@@ -250,6 +270,9 @@ TEST_F(Vop2vorProgram, ASourceThatIsNotARegularFileIsRefusedAtOnce) {
 }
 
 TEST_F(Vop2vorProgram, AnOutputThatAppearsWhileItWaitsIsNotReplaced) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no terminal whose output can be stopped, which gives this test its pause";
+#else
     fs::remove(dir_.file("SONG.VOR"));
     testing::stopped_terminal terminal;  // it waits at its first text
     program_start start = run({"SONG"});
@@ -263,9 +286,13 @@ TEST_F(Vop2vorProgram, AnOutputThatAppearsWhileItWaitsIsNotReplaced) {
     EXPECT_EQ(r.err, "vop2vor: SONG.VOR: already exists; use --force to replace it\n");
     EXPECT_EQ(terminal.drain(), loading);
     expect_old_or_new("appeared", false);
+#endif
 }
 
 TEST_F(Vop2vorProgram, SignalsAtAPauseOrAtRandomMomentsLeaveTheOldOrTheNewOutput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no POSIX signals to send a program";
+#else
     const int ending[] = {SIGINT, SIGTERM, SIGHUP};
     for (const int number : ending) {
         const std::string name = sigabbrev_np(number);
@@ -305,6 +332,7 @@ TEST_F(Vop2vorProgram, SignalsAtAPauseOrAtRandomMomentsLeaveTheOldOrTheNewOutput
         }
         expect_old_or_new(name, true);
     }
+#endif
 }
 
 }  // namespace

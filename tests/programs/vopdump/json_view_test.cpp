@@ -234,18 +234,29 @@ TEST_F(VopdumpJson, SeveralFilesGiveOneLineEach) {
     std::vector<std::uint8_t> damaged = read_file(small());
     damaged[42] = 0;
     write_file(dir_.file("DAMAGED.VOP"), damaged);
+#if defined(_WIN32)
+    // Windows names are UTF-16 and hold no line end: no such name can be made.
+    const run_result r = run({small(), dir_.file("DAMAGED.VOP"), dir_.file("ABSENT.VOP"), "--json"});
+#else
     const std::string odd_name = dir_.file("odd\xff\n.VOP");  // not UTF-8, and a line end
     write_file(odd_name, read_file(small()));
     const run_result r = run({small(), dir_.file("DAMAGED.VOP"), dir_.file("ABSENT.VOP"), odd_name, "--json"});
+#endif
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vopdump: " + dir_.file("ABSENT.VOP") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(r.err, "vopdump: " + dir_.file("ABSENT.VOP") + ": cannot open: " + testing::missing_file_text() + "\n");
     const std::vector<std::string> lines = lines_of(r.out);
+#if defined(_WIN32)
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+#else
     ASSERT_EQ(lines.size(), 3u) << r.out;
+#endif
     EXPECT_EQ(json::parse(lines[0]), document_of(small(), 0));
     EXPECT_EQ(json::parse(lines[1]), document_of(dir_.file("DAMAGED.VOP"), 1));
+#if !defined(_WIN32)
     const json odd = json::parse(lines[2]);
     EXPECT_EQ(odd["file"], dir_.file("odd\xef\xbf\xbd\n.VOP"));
     EXPECT_EQ(odd["well_formed"], true);
+#endif
 }
 
 TEST_F(VopdumpJson, IsAModeOfItsOwn) {

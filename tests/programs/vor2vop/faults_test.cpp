@@ -5,8 +5,11 @@
 // output byte for byte as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -22,7 +25,6 @@ namespace vor2vop {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::as_ordinary_user;
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::recording_console;
@@ -57,12 +59,14 @@ protected:
         EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << name;
     }
 
+#if !defined(_WIN32)
     // So that the user of as_ordinary_user owns the source and may chmod it.
     static void give_source_to_ordinary_user() {
         if (::geteuid() == 0) {
             ASSERT_EQ(::chown("SONG.VOR", testing::ordinary_user_id, testing::ordinary_user_id), 0);
         }
     }
+#endif
 
     scratch_dir dir_;
     fs::path previous_;
@@ -105,6 +109,10 @@ TEST_F(Faults, MemoryRunningOutAtAnyBufferEndsTheRunWithNothingWritten) {
 }
 
 TEST_F(Faults, AFolderSourceOrOutputTheUserMayNotUseIsRefusedAndNothingChanges) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no POSIX permissions or other users to run as (a read-only output is tested in "
+                    "windows_programs_test)";
+#else
     const struct {
         const char* name;
         std::function<void()> deny;
@@ -136,7 +144,7 @@ TEST_F(Faults, AFolderSourceOrOutputTheUserMayNotUseIsRefusedAndNothingChanges) 
         fs::permissions("SONG.VOP", static_cast<fs::perms>(0666));
         give_source_to_ordinary_user();
         c.deny();
-        const int status = as_ordinary_user([&] {
+        const int status = testing::as_ordinary_user([&] {
             const run_result r = run("SONG");
             return r.status == 1 && r.out == c.out && r.err == c.err ? 0 : 1;
         });
@@ -150,6 +158,7 @@ TEST_F(Faults, AFolderSourceOrOutputTheUserMayNotUseIsRefusedAndNothingChanges) 
             EXPECT_EQ(dir_.listing(), std::vector<std::string>{"SONG.VOR"}) << c.name;
         }
     }
+#endif
 }
 
 // The reader's two passes called one after the other, with the file changed
@@ -178,13 +187,14 @@ TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWai
         std::string diagnostic;
     } cases[] = {
         {"removed", [] { fs::remove("SONG.VOR"); },
-         "vor2vop: SONG.VOR: cannot open again for the samples: No such file or directory\n"},
+         "vor2vop: SONG.VOR: cannot open again for the samples: " + testing::missing_file_text() + "\n"},
         {"a folder",
          [] {
              fs::remove("SONG.VOR");
              fs::create_directory("SONG.VOR");
          },
          "vor2vop: SONG.VOR: not a regular file\n"},
+#if !defined(_WIN32)  // Windows has no FIFOs
         // Without a writer, opening a FIFO would wait for one for ever.
         {"a FIFO",
          [] {
@@ -192,9 +202,17 @@ TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWai
              ASSERT_EQ(::mkfifo("SONG.VOR", 0644), 0);
          },
          "vor2vop: SONG.VOR: not a regular file\n"},
+#endif
     };
     for (const auto& c : cases) {
         write_file("SONG.VOR", source_);
+#if defined(_WIN32)
+        // No fork: the pass runs here, and nothing it opens can block.
+        auto s = testing::fresh_song();
+        const auto [result, diagnostic] = sample_pass_after(c.change, *s);
+        EXPECT_EQ(result, load_outcome::failed) << c.name;
+        EXPECT_EQ(diagnostic, c.diagnostic) << c.name;
+#else
         // In a child, so that a pass that blocks fails at the deadline.
         const testing::child_end end = testing::run_in_child([&] {
             auto s = testing::fresh_song();
@@ -203,14 +221,18 @@ TEST_F(SourceChangedBetweenPasses, AGoneOrNonRegularSourceFailsTheLoadWithoutWai
                                                                                                                   : 1;
         });
         EXPECT_TRUE(end.exited && end.exit_code == 0) << c.name << (end.timed_out ? ": blocked" : "");
+#endif
         fs::remove_all("SONG.VOR");
     }
 }
 
 TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no POSIX permissions or other users to run as";
+#else
     give_source_to_ordinary_user();
     fs::permissions(dir_.path(), fs::perms::all);  // so that the ordinary user may reach the file
-    const int status = as_ordinary_user([] {
+    const int status = testing::as_ordinary_user([] {
         auto s = testing::fresh_song();
         const auto [result, diagnostic] = sample_pass_after([] { fs::permissions("SONG.VOR", fs::perms::none); }, *s);
         return result == load_outcome::failed &&
@@ -220,6 +242,7 @@ TEST_F(SourceChangedBetweenPasses, ASourceMadeUnreadableFailsTheLoad) {
     });
     EXPECT_EQ(status, 0);
     fs::permissions("SONG.VOR", fs::perms::owner_read | fs::perms::owner_write);
+#endif
 }
 
 TEST_F(SourceChangedBetweenPasses, ASourceReplacedOrChangedInPlaceFailsTheLoad) {

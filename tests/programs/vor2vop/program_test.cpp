@@ -2,13 +2,16 @@
 // that cannot be written or is read slowly, runs sharing one pipe, and
 // sources that are not regular files. Each
 // run is a child process with a deadline.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +81,9 @@ protected:
 };
 
 TEST_F(Program, AFileSizeLimitIsAWriteErrorAtEverySize) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no file-size limit (RLIMIT_FSIZE) to start a program under";
+#else
     const std::vector<std::uint8_t> source = tools::build_vor(tools::largest_song());
     const std::vector<std::uint8_t> expected = converted(source);
     ASSERT_EQ(expected.size(), tools::largest_song_output_bytes);
@@ -103,6 +109,7 @@ TEST_F(Program, AFileSizeLimitIsAWriteErrorAtEverySize) {
         EXPECT_EQ(r.err, "vor2vop: LARGE.VOP: write error: File too large\n") << name;
         EXPECT_EQ(read_file(dir_.file("LARGE.VOP")), old_output) << name;
     }
+#endif
 }
 
 TEST_F(Program, ASongThatDoesNotFitIsRefusedBeforeAnyFileIsCreated) {
@@ -118,7 +125,9 @@ TEST_F(Program, ASongThatDoesNotFitIsRefusedBeforeAnyFileIsCreated) {
     bytes.resize(1168 + 65535, 0x5A);
     write_file(dir_.file("BIG.VOR"), bytes);
     program_start start = conversion("BIG");
+#if !defined(_WIN32)  // Windows has no file-size limits; the refusal comes first anyway
     start.file_size_limit = 4096;
+#endif
     const program_result r = testing::run_to_end(start);
     expect_exit(r, 1, "BIG");
     EXPECT_EQ(r.out, "Loading BIG.VOR... Saving BIG.VOP... ");
@@ -129,6 +138,10 @@ TEST_F(Program, ASongThatDoesNotFitIsRefusedBeforeAnyFileIsCreated) {
 }
 
 TEST_F(Program, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheConversion) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/full, and no way to see a program wait on a full pipe (a closed pipe is "
+                    "AReaderThatLeavesEarly)";
+#else
     const std::vector<std::uint8_t> source = small_source();
     const std::vector<std::uint8_t> expected = converted(source);
     write_file(dir_.file("SONG.VOR"), source);
@@ -178,6 +191,7 @@ TEST_F(Program, AStandardOutputThatCannotBeWrittenFailsTheRunButNotTheConversion
         EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << c.name;
         EXPECT_EQ(read_file(dir_.file("SONG.VOP")), expected) << c.name;
     }
+#endif
 }
 
 TEST_F(Program, AReaderThatLeavesEarlyChangesTheStatusNeverTheConversion) {
@@ -192,23 +206,22 @@ TEST_F(Program, AReaderThatLeavesEarlyChangesTheStatusNeverTheConversion) {
         const std::string name = std::string(reads_five ? "head -c 5" : "true") + ", round " + std::to_string(round);
         write_file(dir_.file("SONG.VOP"), old_output);
         int ends[2];
-        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        testing::open_pipe(ends);
         program_start start = conversion("SONG");
         start.stdout_fd = ends[1];
         testing::started_program program(start);
-        ::close(ends[1]);
+        testing::close_descriptor(ends[1]);
         std::string got(5, '\0');
-        ssize_t n = 0;
         if (reads_five) {
-            n = ::read(ends[0], got.data(), got.size());
+            const std::ptrdiff_t n = testing::read_some(ends[0], got.data(), got.size());
             got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         }
-        ::close(ends[0]);
+        testing::close_descriptor(ends[0]);
         const program_result r = program.wait();
         EXPECT_TRUE(r.end.exited) << name << ": signal " << r.end.signal;
         if (r.end.exit_code != 0) {
             EXPECT_EQ(r.end.exit_code, 1) << name;
-            EXPECT_EQ(r.err, "vor2vop: standard output: write error: Broken pipe\n") << name;
+            EXPECT_EQ(r.err, "vor2vop: standard output: write error: " + testing::closed_pipe_text() + "\n") << name;
         } else {
             EXPECT_EQ(r.err, "") << name;
         }
@@ -231,22 +244,21 @@ TEST_F(Program, RunsInParallelIntoOnePipeKeepEveryLineWhole) {
     std::ranges::sort(expected_lines);
     for (int round = 0; round < 5; ++round) {
         int ends[2];
-        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        testing::open_pipe(ends);
         std::vector<std::unique_ptr<testing::started_program>> programs;
         for (int i = 0; i < runs; ++i) {
             program_start start = conversion("SONG" + std::to_string(i));
             start.stdout_fd = ends[1];
             programs.push_back(std::make_unique<testing::started_program>(start));
         }
-        ::close(ends[1]);
+        testing::close_descriptor(ends[1]);
         std::string all;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
+        for (std::ptrdiff_t n; (n = testing::read_some(ends[0], buffer, sizeof buffer)) != 0;) {
             ASSERT_GT(n, 0);
             all.append(buffer, static_cast<std::size_t>(n));
         }
-        ::close(ends[0]);
+        testing::close_descriptor(ends[0]);
         for (auto& program : programs) expect_exit(program->wait(), 0, "round " + std::to_string(round));
         std::vector<std::string> lines;
         for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -259,6 +271,9 @@ TEST_F(Program, RunsInParallelIntoOnePipeKeepEveryLineWhole) {
 }
 
 TEST_F(Program, ASourceReplacedOrCutWhileTheFirstPassWaitsIsRefused) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no way to see a program wait on a full pipe, which gives this test its pause";
+#else
     // A source that ends inside its patterns: the first pass warns on standard
     // error, which is a full pipe, and waits there until the test reads.
     std::vector<std::uint8_t> cut = small_source();
@@ -293,6 +308,7 @@ TEST_F(Program, ASourceReplacedOrCutWhileTheFirstPassWaitsIsRefused) {
         EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"SONG.VOP", "SONG.VOR"})) << c.name;
         EXPECT_EQ(read_file(dir_.file("SONG.VOP")), old_output) << c.name;
     }
+#endif
 }
 
 TEST_F(Program, RunsAtOnceOnOneOutputLeaveOneCompleteOutputAndNoTemporary) {
@@ -316,6 +332,7 @@ TEST_F(Program, RunsAtOnceOnOneOutputLeaveOneCompleteOutputAndNoTemporary) {
     }
 }
 
+#if !defined(_WIN32)
 // A socket bound at path, closed when the object goes.
 class bound_socket {
 public:
@@ -335,8 +352,15 @@ private:
     int fd_;
     bool bound_ = false;
 };
+#endif
 
 TEST_F(Program, ASourceThatIsNotARegularFileIsRefusedAtOnce) {
+#if defined(_WIN32)
+    // No FIFOs, sockets or links to devices: a folder.
+    fs::create_directory(dir_.file("FOLDER.VOR"));
+    const std::vector<std::string> before = dir_.listing();
+    for (const std::string name : {"FOLDER"}) {
+#else
     ASSERT_EQ(::mkfifo(dir_.file("PIPE.VOR").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo(dir_.file("FED.VOR").c_str(), 0644), 0);
     // A FIFO with a writer: it would give the first pass all its bytes and
@@ -351,16 +375,22 @@ TEST_F(Program, ASourceThatIsNotARegularFileIsRefusedAtOnce) {
     fs::create_directory(dir_.file("FOLDER.VOR"));
     const std::vector<std::string> before = dir_.listing();
     for (const std::string name : {"PIPE", "FED", "SOCKET", "NULL", "FOLDER"}) {
+#endif
         const program_result r = testing::run_to_end(conversion(name));
         expect_exit(r, 1, name);
         EXPECT_EQ(r.out, "Loading " + name + ".VOR... ") << name;
         EXPECT_EQ(r.err, "vor2vop: " + name + ".VOR: not a regular file\n") << name;
     }
+#if !defined(_WIN32)
     ::close(writer);
+#endif
     EXPECT_EQ(dir_.listing(), before);
 }
 
 TEST_F(Program, ALinkToStandardInputConvertsTheFileBehindIt) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/stdin to link to";
+#else
     // No name is special: the link leads to a regular file, opened twice.
     const std::vector<std::uint8_t> source = small_source();
     write_file(dir_.file("SONG.VOR"), source);
@@ -375,6 +405,7 @@ TEST_F(Program, ALinkToStandardInputConvertsTheFileBehindIt) {
     EXPECT_EQ(r.out, "Loading X.VOR... Saving X.VOP... Done!\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(dir_.file("X.VOP")), converted(source));
+#endif
 }
 
 }  // namespace
