@@ -71,7 +71,11 @@ std::string short_option_named(const command_line_rules& rules, std::string_view
     case refused_naming::letter_or_given: return quoted_name(std::string{'-', letter});
     case refused_naming::letter_or_name: break;
     }
-    return "-" + quoted_name(std::string(1, letter));
+    // Appended rather than inserted before: gcc 12's optimiser warns falsely
+    // (-Wrestrict) of an insertion at the front.
+    std::string named = "-";
+    named += quoted_name(std::string(1, letter));
+    return named;
 }
 
 std::string unknown_long_option(const command_line_rules& rules, std::string_view argument) {
