@@ -108,15 +108,24 @@ started_program::started_program(const program_start& start) {
     startup.hStdError = child_end_of(start.stderr_fd, true, err_read);
     PROCESS_INFORMATION process{};
     const std::wstring folder = wide(start.folder);
-    const BOOL created = ::CreateProcessW(wide(start.args.at(0)).c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    // Under a loaded wine a start now and then fails for a moment; a few
+    // more tries tell that apart from a program that cannot be started.
+    BOOL created = FALSE;
+    DWORD start_error = 0;
+    for (int attempt = 0; attempt < 5 && !created; ++attempt) {
+        if (attempt > 0) ::Sleep(static_cast<DWORD>(100 * attempt));
+        std::wstring line = command;  // CreateProcessW may write into it
+        created = ::CreateProcessW(wide(start.args.at(0)).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+        if (!created) start_error = ::GetLastError();
+    }
     for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         if (h != nullptr && h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     }
     if (!created) {
         if (out_read != nullptr) ::CloseHandle(out_read);
         if (err_read != nullptr) ::CloseHandle(err_read);
-        throw std::runtime_error("cannot start " + start.args.at(0));
+        throw std::runtime_error("cannot start " + start.args.at(0) + " (error " + std::to_string(start_error) + ")");
     }
     ::CloseHandle(process.hThread);
     process_ = process.hProcess;
