@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "base/diagnostics.hpp"
-#include "inspect/compare_report.hpp"
-#include "inspect/compare_songs.hpp"
-#include "inspect/pattern_view.hpp"
-#include "inspect/summary.hpp"
 #include "io/input.hpp"
+#include "report/compare_report.hpp"
+#include "report/compare_songs.hpp"
+#include "report/pattern_view.hpp"
+#include "report/summary.hpp"
 #include "vop/header_view.hpp"
 #include "vor/load_song.hpp"
 #include "vor2vop/vopfile.hpp"

@@ -1,11 +1,11 @@
 // The public calls that read VOP files back, over the check (vop/), the
-// parse and the views (inspect/); vopdump's own two are in vopdump_views.cpp.
+// parse and the views (report/); vopdump's own two are in vopdump_views.cpp.
 #include "vor2vop/vopfile.hpp"
 
 #include <memory>
 
-#include "inspect/pattern_view.hpp"
-#include "inspect/text_columns.hpp"
+#include "report/pattern_view.hpp"
+#include "report/text_columns.hpp"
 #include "vop/check_vop.hpp"
 #include "vop/file_kind.hpp"
 #include "vop/header_view.hpp"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "codec/packed_pattern.hpp"
-#include "inspect/compare_songs.hpp"
+#include "report/compare_songs.hpp"
 #include "song/paragraph_alloc.hpp"
 #include "test_support.hpp"
 #include "vop/parse_vop.hpp"

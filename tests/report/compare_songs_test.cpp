@@ -1,4 +1,4 @@
-#include "inspect/compare_songs.hpp"
+#include "report/compare_songs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "inspect/compare_report.hpp"
+#include "report/compare_report.hpp"
 
 namespace vor2vop {
 

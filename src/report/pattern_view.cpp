@@ -1,12 +1,12 @@
-#include "inspect/pattern_view.hpp"
+#include "report/pattern_view.hpp"
 
 #include <array>
 #include <memory>
 
 #include "base/diagnostics.hpp"
 #include "codec/packed_pattern.hpp"
-#include "inspect/note_name.hpp"
-#include "inspect/text_columns.hpp"
+#include "report/note_name.hpp"
+#include "report/text_columns.hpp"
 
 namespace vor2vop {
 

@@ -1,6 +1,6 @@
-#include "inspect/summary.hpp"
+#include "report/summary.hpp"
 
-#include "inspect/text_columns.hpp"
+#include "report/text_columns.hpp"
 #include "song/instrument_record.hpp"
 
 namespace vor2vop {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "inspect/compare_songs.hpp"
+#include "report/compare_songs.hpp"
 
 namespace vor2vop {
 

@@ -1,10 +1,10 @@
-#include "inspect/pattern_view.hpp"
+#include "report/pattern_view.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "inspect/note_name.hpp"
+#include "report/note_name.hpp"
 #include "vop_fixtures.hpp"
 
 namespace vor2vop {

@@ -1,4 +1,4 @@
-#include "inspect/text_columns.hpp"
+#include "report/text_columns.hpp"
 
 namespace vor2vop {
 

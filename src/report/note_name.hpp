@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/text_columns.hpp"
+#include "report/text_columns.hpp"
 #include "vor2vop/song.hpp"
 
 namespace vor2vop {

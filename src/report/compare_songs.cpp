@@ -1,4 +1,4 @@
-#include "inspect/compare_songs.hpp"
+#include "report/compare_songs.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include "base/diagnostics.hpp"
 #include "codec/packed_pattern.hpp"
-#include "inspect/note_name.hpp"
+#include "report/note_name.hpp"
 #include "song/instrument_record.hpp"
 #include "vop/song_counts.hpp"
 
